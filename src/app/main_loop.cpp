@@ -1,0 +1,58 @@
+#include "app/main_loop.h"
+
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "round/round_state.h"
+
+#include <climits>
+
+namespace {
+
+void (*const handlers[9])() = {
+    nullptr,        UpdateTitle,   UpdateSetup,   UpdatePlay,    UpdateDryUp,
+    UpdateNiceGame, UpdateRanking, UpdateResearch, UpdateStory,
+};
+
+void RunHandler() {
+    if (screenState < 1 || screenState > 8) return; // an unknown screen shows black
+    PlatformSetHandlerPhase(true);
+    handlers[screenState]();
+    PlatformSetHandlerPhase(false);
+}
+
+int PacingDelay() {
+    // 64-bit: a hand-edited score file can hold any draw speed.
+    long long ms = ((long long)drawSpeed - 1) * 16;
+    return ms > INT_MAX ? INT_MAX : (int)ms;
+}
+
+} // namespace
+
+int RunGame(const LoopHooks* hooks) {
+    ChangeWindowMode(1);
+    SetWindowTitle("Zentaris");
+    SetWindowIcon(101);
+    if (InitMedia() == -1) return -1;
+    LoadAssets();
+    ResetRound();
+    screenState = ScreenTitle;
+    SetDrawTarget(DrawTargetBack);
+    PlayMusicFile("media\\tamsp12.mid", PlayLoop);
+
+    for (;;) {
+        if (hooks && hooks->beforePass && !hooks->beforePass(frameCounter, hooks->context)) break;
+        PlatformBeginPass((int)frameCounter);
+        if (ProcessMessage() != 0) break;
+        if (IsKeyDown(KeyEscape)) break;
+        ClearScreen();
+        RunHandler();
+        FlipScreen();
+        if (drawSpeed > 1) Delay(PacingDelay());
+        frameCounter += 1;
+        if (hooks && hooks->afterPass) hooks->afterPass(frameCounter - 1, hooks->context);
+    }
+    EndMedia();
+    return 0;
+}

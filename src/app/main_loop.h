@@ -1,0 +1,14 @@
+// The program: start-up, the main loop and shutdown. The window build and the headless
+// runner share it; the runner watches each pass through the hooks.
+#pragma once
+
+struct LoopHooks {
+    // Before the tests of pass `pass`; false ends the loop as if the window had closed.
+    bool (*beforePass)(unsigned int pass, void* context) = nullptr;
+    // After pass `pass` has been presented and counted.
+    void (*afterPass)(unsigned int pass, void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// Returns the process exit code: -1 when the media kit cannot start, 0 otherwise.
+int RunGame(const LoopHooks* hooks);

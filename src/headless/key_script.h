@@ -1,0 +1,16 @@
+// The runner's key script: "FIRST[-LAST] KEYS" lines; KEYS of U D L R X, or "-".
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KeyRange {
+    unsigned int first, last;
+    int padBits;
+    bool escape;
+};
+
+// Parses the script text; on a bad line returns false with a message naming it.
+bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error);
+// The keys held in a pass: the last line covering it wins.
+void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits, bool& escape);

@@ -1,0 +1,5 @@
+#include "app/session.h"
+#include "lectures/lectures.h"
+
+void DrawTopicMenu() {}
+void UpdateResearch() {}

@@ -1,0 +1,3 @@
+#include "lectures/lectures.h"
+
+int lecturePage = 0;

@@ -1,0 +1,159 @@
+// "score.zts": the ranking, the story placement and the draw speed as 83 scrambled numbers
+// on one unterminated line. All arithmetic is 32-bit two's complement; crafted numbers
+// wrap instead of overflowing.
+#include "records/records.h"
+
+#include "app/session.h"
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* const FileName = "score.zts";
+const char* const TempName = "score.zts.tmp";
+
+int32_t Wrap(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
+int32_t Add(int32_t a, int32_t b) { return Wrap((int64_t)a + b); }
+int32_t Mul(int32_t a, int32_t b) { return Wrap((int64_t)a * b); }
+
+// Whitespace-separated decimal integers of the 32-bit range; anything else ends reading.
+struct NumberReader {
+    std::string text;
+    size_t pos = 0;
+
+    bool Next(int32_t& out) {
+        while (pos < text.size() && isspace((unsigned char)text[pos])) ++pos;
+        if (pos >= text.size()) return false;
+        size_t start = pos;
+        while (pos < text.size() && !isspace((unsigned char)text[pos])) ++pos;
+        std::string token = text.substr(start, pos - start);
+        const char* s = token.c_str();
+        size_t digits = s[0] == '-' ? 1 : 0;
+        if (token.size() == digits || token.size() - digits > 11) return false;
+        for (size_t i = digits; i < token.size(); ++i)
+            if (s[i] < '0' || s[i] > '9') return false;
+        long long v = strtoll(s, nullptr, 10);
+        if (v < INT32_MIN || v > INT32_MAX) return false;
+        out = (int32_t)v;
+        return true;
+    }
+};
+
+void FillDefaults() {
+    for (int k = 0; k < 10; ++k) {
+        ranking[k].score = 900000000u - 50000000u * (unsigned)k;
+        for (int& c : ranking[k].name) c = 90 - k;
+        ranking[k].paramCode = 34334;
+    }
+    storyResult = 10000 + RandomUpTo(5000);
+}
+
+void Refill() {
+    for (int k = 0; k < 10; ++k) {
+        for (int j = 0; j < 3; ++j) ranking[k].name[j] = TamperMark[j];
+        ranking[k].score = (uint32_t)((10 - k) * 654321 + RandomUpTo(100000));
+    }
+}
+
+// Decodes the file into the globals; false when it fails the check or is damaged.
+bool Decode(NumberReader& in) {
+    int32_t sumW = 0, sumR = 0, lastW = 0;
+    for (int k = 0; k < 10; ++k) {
+        int32_t a[9];
+        for (int i = 1; i <= 8; ++i)
+            if (!in.Next(a[i])) return false;
+        for (int i = 1; i <= 8; ++i) sumR = Add(sumR, a[i] % ScoreCheckModulus);
+        int32_t key = Wrap((int64_t)a[1] - ScoreKeyOffset);
+        if (key <= 0) return false;
+        int32_t w = 0;
+        for (int j = 0; j < 3; ++j) {
+            int32_t stored = a[j + 2];
+            if (stored % key != 0) {
+                for (int m = 0; m < 3; ++m) ranking[k].name[m] = TamperMark[m];
+                break;
+            }
+            int32_t c = Wrap((int64_t)(stored / key) - (int64_t)j * a[1]);
+            if (c < 0 || c > 255) { // not a single-byte letter: marked like a bad key
+                for (int m = 0; m < 3; ++m) ranking[k].name[m] = TamperMark[m];
+                break;
+            }
+            ranking[k].name[j] = c;
+            w = Add(w, c % key);
+        }
+        w = Add(w, 3 * ScoreLetterAddend);
+        sumW = Add(sumW, w);
+        lastW = w;
+        ranking[k].score = (uint32_t)Add(Mul(a[6], w), a[5]);
+        ranking[k].paramCode = Add(Mul(a[8], w), a[7]);
+    }
+    int32_t speed, story, check;
+    if (!in.Next(speed)) return false;
+    drawSpeed = speed;
+    if (!in.Next(story) || lastW <= 0) return false;
+    storyResult = story / lastW;
+    if (!in.Next(check)) return false;
+    return Wrap((int64_t)check - sumR) == sumW;
+}
+
+} // namespace
+
+void ReadScoreFile() {
+    TraceEvent("read score.zts");
+    FILE* f = fopen(FileName, "r");
+    if (!f) {
+        FillDefaults();
+        return;
+    }
+    NumberReader in;
+    char buf[4096];
+    size_t n;
+    // A real file is under 1 KB; a huge one is damaged anyway.
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && in.text.size() < (1u << 20)) in.text.append(buf, n);
+    fclose(f);
+    if (!Decode(in)) Refill();
+}
+
+void WriteScoreFile() {
+    TraceEvent("write score.zts");
+    // Written beside the old file and renamed over it only when complete, so a crash or a
+    // full disk mid-write never loses the records.
+    FILE* f = fopen(TempName, "w+");
+    if (!f) return;
+    int32_t sumW = 0, sumR = 0, w = 0;
+    bool ok = true;
+    for (int k = 0; k < 10; ++k) {
+        const RankEntry& e = ranking[k];
+        int32_t key = ScoreKeyMin + RandomUpTo(ScoreKeyMax - ScoreKeyMin);
+        int32_t n1 = key + ScoreKeyOffset;
+        int32_t num[8];
+        num[0] = n1;
+        w = 0;
+        for (int j = 0; j < 3; ++j) {
+            num[j + 1] = Mul(Add(e.name[j], Mul(j, n1)), key);
+            w = Add(w, Add(e.name[j] % key, ScoreLetterAddend));
+        }
+        sumW = Add(sumW, w);
+        int32_t s = (int32_t)e.score;
+        num[4] = s % w;
+        num[5] = s / w;
+        num[6] = e.paramCode % w;
+        num[7] = e.paramCode / w;
+        for (int32_t v : num) {
+            sumR = Add(sumR, v % ScoreCheckModulus);
+            if (fprintf(f, "%d ", v) < 0) ok = false;
+        }
+    }
+    if (fprintf(f, "%d %d %d ", drawSpeed, Mul(storyResult, w), Add(sumW, sumR)) < 0) ok = false;
+    if (fflush(f) != 0 || fsync(fileno(f)) != 0) ok = false;
+    if (fclose(f) != 0) ok = false;
+    if (!ok || rename(TempName, FileName) != 0) {
+        fprintf(stderr, "zentaris: could not save %s: %s\n", FileName, strerror(errno));
+        unlink(TempName);
+    }
+}

@@ -1,0 +1,3 @@
+#include "round/round_state.h"
+
+void StepAmoeba() {}

@@ -1,0 +1,5 @@
+#include "app/session.h"
+#include "round/round_state.h"
+
+void UpdatePlay() {}
+void DrawStatusPanel() {}

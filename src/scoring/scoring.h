@@ -1,0 +1,4 @@
+// The two end screens and the final tally.
+#pragma once
+
+void DrawFinalTally();

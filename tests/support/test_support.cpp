@@ -1,0 +1,181 @@
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zt {
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/zentaris-test-XXXXXX";
+    char* p = mkdtemp(tmpl);
+    if (!p) throw std::runtime_error("mkdtemp failed");
+    path = p;
+}
+
+TempDir::~TempDir() {
+    if (getenv("ZENTARIS_KEEP_TEMP")) return;
+    std::string cmd = "rm -rf '" + path + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+static std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile) {
+    std::string cmd = Quote(ZENTARIS_HEADLESS);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " 2>" + (stderrFile.empty() ? std::string("/dev/null") : Quote(stderrFile));
+    int status = system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string KeyScript(const TempDir& dir, const std::string& text, const std::string& name) {
+    std::string path = dir / name;
+    WriteFile(path, text);
+    return path;
+}
+
+std::vector<std::string> TraceLines(const std::string& path, const std::string& event) {
+    std::vector<std::string> out;
+    std::istringstream in(ReadFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!event.empty()) {
+            std::istringstream words(line);
+            std::string pass, ev;
+            words >> pass >> ev;
+            if (ev != event) continue;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+const Json& Json::operator[](const std::string& key) const {
+    auto it = fields.find(key);
+    if (it == fields.end()) throw std::runtime_error("no JSON field " + key);
+    return it->second;
+}
+
+namespace {
+
+struct Parser {
+    const std::string& s;
+    size_t i = 0;
+
+    void Space() {
+        while (i < s.size() && isspace((unsigned char)s[i])) ++i;
+    }
+    char Peek() {
+        Space();
+        if (i >= s.size()) throw std::runtime_error("JSON ends early");
+        return s[i];
+    }
+    void Expect(char c) {
+        if (Peek() != c) throw std::runtime_error(std::string("JSON: expected ") + c);
+        ++i;
+    }
+    std::string Str() {
+        Expect('"');
+        std::string out;
+        while (i < s.size() && s[i] != '"') {
+            if (s[i] == '\\' && i + 1 < s.size()) ++i;
+            out += s[i++];
+        }
+        ++i;
+        return out;
+    }
+    Json Value() {
+        Json v;
+        char c = Peek();
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++i;
+            if (Peek() == '}') {
+                ++i;
+                return v;
+            }
+            for (;;) {
+                std::string key = Str();
+                Expect(':');
+                v.fields[key] = Value();
+                if (Peek() == ',') {
+                    ++i;
+                    continue;
+                }
+                Expect('}');
+                return v;
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::Array;
+            ++i;
+            if (Peek() == ']') {
+                ++i;
+                return v;
+            }
+            for (;;) {
+                v.items.push_back(Value());
+                if (Peek() == ',') {
+                    ++i;
+                    continue;
+                }
+                Expect(']');
+                return v;
+            }
+        }
+        if (c == '"') {
+            v.kind = Json::String;
+            v.text = Str();
+            return v;
+        }
+        if (s.compare(i, 4, "null") == 0) {
+            i += 4;
+            return v;
+        }
+        if (s.compare(i, 4, "true") == 0 || s.compare(i, 5, "false") == 0) {
+            v.kind = Json::Bool;
+            v.boolean = s[i] == 't';
+            i += v.boolean ? 4 : 5;
+            return v;
+        }
+        v.kind = Json::Number;
+        size_t used = 0;
+        v.number = std::stod(s.substr(i, 40), &used);
+        i += used;
+        return v;
+    }
+};
+
+} // namespace
+
+Json ParseJson(const std::string& text) {
+    Parser p{text};
+    return p.Value();
+}
+
+Json ReadJson(const std::string& path) { return ParseJson(ReadFile(path)); }
+
+} // namespace zt

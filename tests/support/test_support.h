@@ -1,0 +1,53 @@
+// Shared helpers of the test suites: running the headless runner, temporary folders,
+// files, and a small JSON reader for the state dumps.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+// A fresh empty folder under /tmp, removed with its contents when the object goes.
+struct TempDir {
+    std::string path;
+    TempDir();
+    ~TempDir();
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+
+// Runs zentaris-headless with the arguments (shell-quoted here); returns its exit code.
+// stderr goes to `stderrFile` when given.
+int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "");
+
+// Writes a key script into dir and returns its path.
+std::string KeyScript(const TempDir& dir, const std::string& text, const std::string& name = "keys.txt");
+
+// Lines of a trace file, optionally only those whose event (2nd word) matches.
+std::vector<std::string> TraceLines(const std::string& path, const std::string& event = "");
+
+struct Json {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    double number = 0;
+    bool boolean = false;
+    std::string text;
+    std::vector<Json> items;
+    std::map<std::string, Json> fields;
+
+    const Json& operator[](const std::string& key) const;
+    const Json& operator[](size_t i) const { return items.at(i); }
+    long long Int() const { return (long long)number; }
+    float Float() const { return (float)number; }
+    size_t size() const { return kind == Array ? items.size() : fields.size(); }
+    bool Has(const std::string& key) const { return fields.count(key) != 0; }
+};
+
+Json ParseJson(const std::string& text);
+Json ReadJson(const std::string& path);
+
+} // namespace zt
