@@ -1,0 +1,244 @@
+"""Balloons, signs, panel cells, the logo and the window icon."""
+
+import math
+
+from letters import draw_word, word_width
+from svgkit import Svg, blob_path, rgb
+
+INK = (28, 40, 62)  # the outline colour every drawn sign shares
+CREAM = (252, 250, 242)
+
+
+def _balloon_body(s, x0, y0, x1, y1, r, tail, edge, fill_top, fill_bottom, op=0.95):
+    """A rounded box with a tail ((ax, ay) tip and its base span on the box edge)."""
+    (bx0, bx1), (tx, ty) = tail
+    ytop = y0 if ty < y0 else y1
+    d = (f"M{x0 + r},{y0} "
+         + (f"H{bx0} L{tx},{ty} L{bx1},{y0} " if ytop == y0 else "")
+         + f"H{x1 - r} Q{x1},{y0} {x1},{y0 + r} V{y1 - r} Q{x1},{y1} {x1 - r},{y1} "
+         + (f"H{bx1} L{tx},{ty} L{bx0},{y1} " if ytop == y1 else "")
+         + f"H{x0 + r} Q{x0},{y1} {x0},{y1 - r} V{y0 + r} Q{x0},{y0} {x0 + r},{y0} Z")
+    # soft drop shadow, then the body, then the edge
+    s.path(d, fill=(0, 0, 0), opacity=0.28, transform="translate(3 4)")
+    paint = s.lin([(0, fill_top), (1, fill_bottom)], 0, y0, 0, y1)
+    s.path(d, fill=paint, opacity=op)
+    s.path(d, stroke=edge, stroke_width=3, stroke_linejoin="round")
+    return d
+
+
+def dialogue_balloon(tail_x, tail_tip):
+    """The 640-wide dialogue box at (0, 340); text runs from x 60..100 at y 25..95 inside."""
+    s = Svg(640, 140)
+    d = _balloon_body(s, 8, 22, 632, 134, 22, ((tail_x - 34, tail_x + 10), tail_tip),
+                      (70, 96, 130), (255, 255, 252), (236, 242, 248))
+    # an inner hairline and a quiet pattern of dish rings in the corner keep it from looking bare
+    s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none",
+         stroke=rgb((150, 175, 205)), stroke_width=1.2, opacity=0.8)
+    cl = s.clip(f'<path d="{d}"/>')
+    s.open("g", clip_path=cl, opacity=0.16)
+    for i, rr in enumerate((70, 52, 34)):
+        s.circle(590, 122, rr, "none", stroke=rgb((90, 150, 200)), stroke_width=4 - i)
+    for cx, cy, rr in ((560, 100, 4), (604, 92, 3), (576, 80, 2.5)):
+        s.circle(cx, cy, rr, (90, 150, 200))
+    s.close()
+    return s
+
+
+def hukidasi2():
+    return dialogue_balloon(118, (74, 0))
+
+
+def hukidasi3():
+    s = dialogue_balloon(402, (380, 0))
+    return s
+
+
+def hukidasi4():
+    """A light notice card, no tail: the story box of the title and the defeat page's tips."""
+    s = Svg(640, 115)
+    paint = s.lin([(0, (255, 253, 246)), (1, (238, 236, 226))], 0, 4, 0, 110)
+    s.el("rect", x=11, y=7, width=624, height=106, rx=14, fill="#000", opacity=0.28)
+    s.el("rect", x=8, y=4, width=624, height=104, rx=14, fill=paint, opacity=0.95)
+    s.el("rect", x=8, y=4, width=624, height=104, rx=14, fill="none", stroke=rgb((176, 120, 60)),
+         stroke_width=3)
+    s.el("rect", x=15, y=11, width=610, height=90, rx=9, fill="none", stroke=rgb((214, 176, 120)),
+         stroke_width=1.2)
+    for cx in (28, 612):
+        for cy in (24, 88):
+            s.path(f"M{cx},{cy - 6} L{cx + 5},{cy} L{cx},{cy + 6} L{cx - 5},{cy} Z", fill=(214, 150, 70))
+    return s
+
+
+def hukidasi():
+    """The small balloon: over the assistant on the play screen and the story's exclamation."""
+    s = Svg(200, 80)
+    _balloon_body(s, 5, 4, 192, 60, 20, ((92, 122), (118, 78)), (70, 96, 130), (255, 255, 255),
+                  (250, 240, 224), op=0.97)
+    s.path("M18,14 Q22,9 30,8", stroke=(255, 255, 255), stroke_width=3, stroke_linecap="round")
+    return s
+
+
+def boost_label():
+    s = Svg(200, 60)
+    scale = 0.34
+    w = word_width("BOOST!!", 10) * scale
+    x = (200 - w) / 2
+    y = 10
+    fill = s.lin([(0, (255, 246, 120)), (0.5, (255, 176, 40)), (1, (236, 70, 30))], 0, 0, 0, 100)
+    draw_word(s, "BOOST!!", x, y, scale, [
+        ((60, 20, 10), 40, 2, 3, 0.6),
+        (rgb((60, 20, 10)), 36, 0, 0, 1),
+        (fill, 20, 0, 0, 1),
+        ("#ffffff", 5, -1, -1.5, 0.7),
+    ], track=10)
+    # speed streaks
+    for i, (yy, ln) in enumerate(((20, 14), (30, 20), (40, 12))):
+        s.line(2, yy, 2 + ln, yy, (255, 120, 40), 3, stroke_linecap="round", opacity=0.85)
+        s.line(198 - ln, yy + 2, 198, yy + 2, (255, 120, 40), 3, stroke_linecap="round", opacity=0.85)
+    return s
+
+
+def timer_cells():
+    """A stopwatch whose hand turns a further eighth of a turn in each cell."""
+    s = Svg(192, 24)
+    for k in range(8):
+        ox = 24 * k
+        cx, cy = ox + 12, 13
+        s.rect(ox + 10, 0.5, 4, 3, (200, 205, 215), stroke="#1c283e", stroke_width=1)
+        face = s.rad([(0, (255, 255, 255)), (1, (214, 228, 236))], cx - 2, cy - 3, 11)
+        s.circle(cx, cy, 10, face, stroke=rgb((28, 40, 62)), stroke_width=2)
+        s.circle(cx, cy, 8, "none", stroke=rgb((240, 190, 60)), stroke_width=1.2)
+        for t in range(4):
+            a = math.radians(90 * t)
+            s.line(cx + 6 * math.cos(a), cy + 6 * math.sin(a), cx + 7.6 * math.cos(a), cy + 7.6 * math.sin(a),
+                   (28, 40, 62), 1.2)
+        a = math.radians(-90 + 45 * k)
+        # the swept part of the face, so the turn reads at a glance
+        if k > 0:
+            large = 1 if k > 4 else 0
+            ex, ey = cx + 7 * math.cos(a), cy + 7 * math.sin(a)
+            s.path(f"M{cx},{cy} L{cx},{cy - 7} A7,7 0 {large} 1 {ex:.2f},{ey:.2f} Z", fill=(120, 200, 240),
+                   opacity=0.55)
+        s.line(cx, cy, cx + 7 * math.cos(a), cy + 7 * math.sin(a), (200, 40, 40), 2, stroke_linecap="round")
+        s.circle(cx, cy, 1.6, (28, 40, 62))
+    return s
+
+
+HEART = "M0,-5 C-2,-11 -11,-11 -11,-3 C-11,4 -4,8 0,12 C4,8 11,4 11,-3 C11,-11 2,-11 0,-5 Z"
+
+
+def heart_cells():
+    s = Svg(96, 32)
+    for k, sc in enumerate((1.0, 1.22, 1.08)):
+        cx, cy = 32 * k + 16, 15
+        paint = s.rad([(0, (255, 150, 160)), (0.6, (230, 40, 60)), (1, (160, 10, 30))], -3, -4, 14)
+        s.open("g", transform=f"translate({cx} {cy}) scale({sc})")
+        s.path(HEART, fill=paint, stroke=(60, 10, 20), stroke_width=1.6, stroke_linejoin="round")
+        s.path("M-7,-5 C-7,-8 -4,-9 -2,-7", stroke=(255, 255, 255), stroke_width=1.6, stroke_linecap="round",
+               opacity=0.85)
+        s.close()
+        if k == 1:
+            for a in (-40, 0, 40):
+                r = math.radians(a - 90)
+                s.line(cx + 14 * math.cos(r), cy + 14 * math.sin(r), cx + 16.5 * math.cos(r),
+                       cy + 16.5 * math.sin(r), (255, 120, 140), 1.5, stroke_linecap="round")
+    return s
+
+
+def lvup_cells():
+    """Four frames of a level-up flash: the lettering with an arrow rising through sparks."""
+    s = Svg(128, 62)
+    fill = s.lin([(0, (255, 255, 200)), (0.5, (120, 255, 160)), (1, (20, 170, 120))], 0, 0, 0, 100)
+    for k in range(4):
+        ox = 32 * k
+        s.open("g", clip_path=s.clip(f'<rect x="{ox}" y="0" width="32" height="62"/>'))
+        s.glow(ox + 16, 40, 16 + 2 * k, (120, 255, 180), 0.35 + 0.1 * (k % 2))
+        ay = 58 - 6 * k
+        s.path(f"M{ox + 16},{ay - 26} L{ox + 27},{ay - 14} L{ox + 21},{ay - 14} L{ox + 21},{ay} "
+               f"L{ox + 11},{ay} L{ox + 11},{ay - 14} L{ox + 5},{ay - 14} Z",
+               fill=s.lin([(0, (255, 250, 160)), (1, (255, 140, 40), 0.1)], 0, ay - 26, 0, ay),
+               stroke=(120, 60, 10), stroke_width=1, opacity=0.9)
+        draw_word(s, "LV", ox + 5, 2, 0.17, [(rgb(INK), 30, 0, 0, 1), (fill, 16, 0, 0, 1)], track=4)
+        draw_word(s, "UP", ox + 5, 21, 0.17, [(rgb(INK), 30, 0, 0, 1), (fill, 16, 0, 0, 1)], track=4)
+        for j, (sx, sy) in enumerate(((6, 44), (26, 34), (9, 26), (25, 52))):
+            if (j + k) % 2 == 0:
+                sy2 = sy - 3 * k
+                s.path(f"M{ox + sx},{sy2 - 4} L{ox + sx + 1},{sy2 - 1} L{ox + sx + 4},{sy2} L{ox + sx + 1},{sy2 + 1} "
+                       f"L{ox + sx},{sy2 + 4} L{ox + sx - 1},{sy2 + 1} L{ox + sx - 4},{sy2} L{ox + sx - 1},{sy2 - 1} Z",
+                       fill=(255, 255, 220))
+        s.close()
+    return s
+
+
+# --- logo and icon ----------------------------------------------------------
+
+def _dish(s, cx, cy, rx, ry, seed):
+    """A glass culture dish seen at a slant, with a few bacteria of the game's three colours."""
+    s.ellipse(cx + 4, cy + 8, rx, ry, "#000", opacity=0.25, filter=s.blur(4))
+    glass = s.rad([(0, (230, 250, 250), 0.95), (0.75, (170, 225, 230), 0.9), (1, (90, 150, 170), 0.95)],
+                  cx, cy - ry * 0.3, rx, sy=ry / rx)
+    s.ellipse(cx, cy, rx, ry, glass)
+    agar = s.rad([(0, (250, 246, 190)), (1, (226, 214, 140))], cx, cy, rx * 0.9, sy=ry / rx)
+    s.ellipse(cx, cy + ry * 0.06, rx * 0.9, ry * 0.84, agar)
+    s.seed(seed)
+    cols = [(60, 190, 80), (220, 60, 60), (60, 90, 220)]
+    for i in range(34):
+        a = s.r(0, 6.283)
+        d = math.sqrt(s.r(0.05, 1)) * 0.82
+        x, y = cx + rx * d * math.cos(a), cy + ry * d * math.sin(a)
+        s.circle(round(x, 1), round(y, 1), 2.2, cols[i % 3], opacity=0.9)
+    s.ellipse(cx, cy, rx, ry, "none", stroke=rgb((60, 110, 140)), stroke_width=3)
+    s.ellipse(cx, cy - 2, rx - 5, ry - 4, "none", stroke="#ffffff", stroke_width=2, opacity=0.7)
+    s.path(f"M{cx - rx * 0.7:.1f},{cy - ry * 0.45:.1f} Q{cx - rx * 0.2:.1f},{cy - ry * 0.95:.1f} "
+           f"{cx + rx * 0.4:.1f},{cy - ry * 0.8:.1f}", stroke="#ffffff", stroke_width=4, stroke_linecap="round",
+           opacity=0.6)
+
+
+def _amoeba(s, cx, cy, r, seed):
+    import random
+    rng = random.Random(seed)
+    d = blob_path(cx, cy, r, r * 0.16, 14, rng)
+    body = s.rad([(0, (210, 255, 230), 0.95), (0.7, (110, 220, 170), 0.9), (1, (40, 150, 120), 0.95)],
+                 cx - r * 0.3, cy - r * 0.3, r * 1.3)
+    s.path(d, fill=body, stroke=(20, 90, 80), stroke_width=max(1.5, r * 0.08))
+    s.circle(cx + r * 0.15, cy + r * 0.1, r * 0.28, (40, 140, 120), opacity=0.8)
+    s.circle(cx - r * 0.35, cy - r * 0.35, r * 0.14, "#ffffff", opacity=0.8)
+
+
+LOGO_W, LOGO_H = 436, 172
+
+
+def logo():
+    s = Svg(LOGO_W, LOGO_H)
+    _dish(s, 218, 100, 206, 62, 11)
+    scale = 0.96
+    track = 8
+    w = word_width("Zentaris", track) * scale
+    x = (LOGO_W - w) / 2 + 4
+    y = 22
+    face = s.lin([(0, (255, 255, 255)), (0.3, (150, 250, 230)), (0.75, (30, 190, 200)), (1, (20, 110, 160))],
+                 0, 0, 0, 100)
+    draw_word(s, "Zentaris", x, y, scale, [
+        ("#000000", 40, 3, 6, 0.35),
+        (rgb((14, 30, 60)), 34, 0, 0, 1),
+        (rgb((255, 255, 255)), 24, 0, 0, 1),
+        (face, 17, 0, 0, 1),
+        ("#ffffff", 4, -1.5, -2.5, 0.8),
+    ], track=track)
+    # a little amoeba swimming out of the final letter and a trail of bacteria
+    _amoeba(s, 404, 36, 20, 5)
+    for (bx, by, c) in ((372, 18, (60, 190, 80)), (386, 10, (220, 60, 60)), (420, 66, (60, 90, 220))):
+        s.circle(bx, by, 4, c, stroke=rgb((14, 30, 60)), stroke_width=1.5)
+    return s
+
+
+def icon():
+    s = Svg(64, 64)
+    bg = s.rad([(0, (60, 140, 170)), (1, (14, 40, 70))], 26, 22, 44)
+    s.el("rect", x=1, y=1, width=62, height=62, rx=12, fill=bg)
+    _dish(s, 32, 36, 27, 21, 3)
+    face = s.lin([(0, (255, 255, 255)), (0.4, (150, 250, 230)), (1, (20, 140, 170))], 0, 0, 0, 100)
+    draw_word(s, "Z", 14, 6, 0.42, [(rgb((14, 30, 60)), 34, 0, 0, 1), ("#ffffff", 24, 0, 0, 1),
+                                    (face, 16, 0, 0, 1)])
+    _amoeba(s, 49, 46, 7, 2)
+    return s
