@@ -159,8 +159,8 @@ def play():
     s.rect(0, 0, W, H, plate)
     # brushed metal
     s.seed(21)
-    s.open("g", opacity=0.07)
-    for i in range(120):
+    s.open("g", opacity=0.04)
+    for i in range(90):
         y = s.r(0, H)
         s.line(0, round(y, 1), W, round(y + s.r(-6, 6), 1), (255, 255, 255) if i % 2 else (0, 0, 0), s.r(0.5, 1.5))
     s.close()
@@ -192,14 +192,6 @@ def play():
         s.add(f'<line x1="{310 + r0 * math.cos(a):.1f}" y1="{240 + r0 * math.sin(a):.1f}" '
               f'x2="{310 + r1 * math.cos(a):.1f}" y2="{240 + r1 * math.sin(a):.1f}"/>')
     s.close()
-    # stage clips holding the dish
-    for cx, ang in ((120, 200), (500, -20)):
-        s.open("g", transform=f"translate({cx} 410) rotate({ang})")
-        s.el("rect", x=-8, y=-6, width=90, height=12, rx=6, fill=rgb((160, 170, 185)), stroke=rgb((30, 36, 48)),
-             stroke_width=2)
-        s.circle(0, 0, 11, (120, 130, 150), stroke=rgb((30, 36, 48)), stroke_width=2)
-        s.circle(0, 0, 4, (60, 70, 90))
-        s.close()
     # screws in the corners
     for x, y in ((16, 16), (624, 16), (16, 464), (624, 464)):
         s.circle(x, y, 6, (110, 120, 140), stroke=rgb((30, 36, 48)), stroke_width=1.5)
@@ -269,7 +261,7 @@ def rank():
     s = Svg(W, H)
     _sky(s, (26, 16, 44), (8, 8, 22))
     # spotlights from above
-    s.open("g", filter=s.blur(10), opacity=0.22)
+    s.open("g", filter=s.blur(10), opacity=0.13)
     s.poly([(120, -10), (170, -10), (300, H), (60, H)], (200, 170, 255))
     s.poly([(470, -10), (520, -10), (580, H), (340, H)], (255, 200, 150))
     s.close()

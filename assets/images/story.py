@@ -17,34 +17,30 @@ def grad_bg(s, stops, y0=0, y1=H):
     s.rect(0, 0, W, H, s.lin(stops, 0, y0, 0, y1))
 
 
-def persp_floor(s, y_back, vx, vy, cols, nx=14, nz=9, tile=1.0, lines=None, op=1.0):
-    """A tiled floor from y_back to the bottom edge, vanishing towards (vx, vy)."""
-    f = 300.0
-    cam = (y_back - vy)  # at depth z the floor line lies at vy + cam * zb / z
+def persp_floor(s, y_back, vx, vy, cols, tile=1.0, depth=0.8, op=1.0):
+    """A tiled floor from y_back to the bottom edge, vanishing towards (vx, vy).
+
+    tile is the width of a tile at the back line in tens of pixels; depth the ratio of the
+    depths of successive rows (nearer 1 gives more, flatter rows)."""
     zb = 10.0
+    cam = y_back - vy
 
     def pt(u, z):
-        return vx + u * f / z, vy + cam * zb / z
+        return vx + u * 30.0 / z, vy + cam * zb / z
 
-    zs = [zb / (1 + k * 0.55) for k in range(nz + 1)]  # from the back (zb) to the front
     zs = [zb]
-    z = zb
-    while True:
-        z = z * 0.72
-        zs.append(z)
-        if vy + cam * zb / z > H + 40:
-            break
+    while vy + cam * zb / zs[-1] < H:
+        zs.append(zs[-1] * depth)
+    unit = tile * 3.33  # world units of one tile: tile * 10 px at the back line
+    nx = int((max(vx, W - vx) * zb / 30.0) / unit) + 2
     s.open("g", opacity=op)
     for i in range(len(zs) - 1):
         za, zc = zs[i], zs[i + 1]
         for j in range(-nx, nx):
-            u0, u1 = j * tile * 10, (j + 1) * tile * 10
+            u0, u1 = j * unit, (j + 1) * unit
             c = cols[(i + j) % len(cols)]
-            p = [pt(u0, za), pt(u1, za), pt(u1, zc), pt(u0, zc)]
-            s.poly(p, c)
+            s.poly([pt(u0, za), pt(u1, za), pt(u1, zc), pt(u0, zc)], c)
     s.close()
-    if lines:
-        pass
 
 
 def window_glow(s, x, y, w, h, lit, frame=(60, 40, 30), arch=False):
@@ -219,7 +215,7 @@ def scene01_old_town():
         house(s, x, 300, w, h, walls[(k + 2) % 5], roofs[k % 4], 20 + k, timber=(k % 2 == 1))
         k += 1
     # the street, cobbles in perspective
-    persp_floor(s, 300, 330, 240, [(170, 150, 130), (150, 132, 115), (185, 165, 140)], nx=20, tile=0.6)
+    persp_floor(s, 300, 330, 240, [(170, 150, 130), (150, 132, 115), (185, 165, 140)], tile=2.2, depth=0.86)
     s.rect(0, 296, W, 6, (120, 100, 90), opacity=0.6)
     # street lamps
     for lx in (150, 520):
@@ -327,7 +323,7 @@ def scene03_residence_inside():
         s.ellipse(sx, 116, 4, 7, (255, 240, 190))
     chandelier(s, 320, 10, 1.2)
     # floor: dark checker and a red runner
-    persp_floor(s, 300, 320, 230, [(230, 222, 205), (60, 50, 46)], nx=16, tile=0.8)
+    persp_floor(s, 300, 320, 230, [(206, 196, 180), (112, 94, 84)], tile=4.0, depth=0.8)
     s.path("M260,300 H380 L470,480 H170 Z", fill=(160, 30, 44))
     s.path("M268,300 H372 L456,480 H184 Z", fill="none", stroke=rgb((220, 180, 80)), stroke_width=2)
     s.vignette(0.45)
@@ -356,7 +352,7 @@ def scene04_grand_hall():
     silhouettes(s, 252, -20, 660, 15, (40, 30, 50), 4, 1.05, 0.92)
     for k in range(3):
         chandelier(s, 110 + 210 * k, 8, 1.0)
-    persp_floor(s, 300, 320, 230, [(150, 100, 60), (130, 84, 50)], nx=22, tile=0.5)
+    persp_floor(s, 300, 320, 230, [(150, 100, 60), (130, 84, 50)], tile=1.6, depth=0.9)
     s.rect(0, 296, W, 6, (100, 60, 40), opacity=0.7)
     s.vignette(0.45)
     return s
@@ -438,7 +434,7 @@ def scene06_underground():
             torch(s, cx - w / 2 - 10 * t, top + w * 0.45, 1.2 * t)
             torch(s, cx + w / 2 + 10 * t, top + w * 0.45, 1.2 * t)
     # flagstones
-    persp_floor(s, 300, 320, 210, [(80, 78, 80), (66, 64, 68), (90, 86, 84)], nx=18, tile=0.9, op=0.9)
+    persp_floor(s, 300, 320, 210, [(80, 78, 80), (66, 64, 68), (90, 86, 84)], tile=4.0, depth=0.82, op=0.9)
     torch(s, 40, 170, 1.4)
     torch(s, 600, 170, 1.4)
     s.vignette(0.65)

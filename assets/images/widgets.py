@@ -26,31 +26,24 @@ def _balloon_body(s, x0, y0, x1, y1, r, tail, edge, fill_top, fill_bottom, op=0.
     return d
 
 
-def dialogue_balloon(tail_x, tail_tip):
+def dialogue_balloon(tail_x, tail_tip, edge, line):
     """The 640-wide dialogue box at (0, 340); text runs from x 60..100 at y 25..95 inside."""
     s = Svg(640, 140)
-    d = _balloon_body(s, 8, 22, 632, 134, 22, ((tail_x - 34, tail_x + 10), tail_tip),
-                      (70, 96, 130), (255, 255, 252), (236, 242, 248))
-    # an inner hairline and a quiet pattern of dish rings in the corner keep it from looking bare
-    s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none",
-         stroke=rgb((150, 175, 205)), stroke_width=1.2, opacity=0.8)
-    cl = s.clip(f'<path d="{d}"/>')
-    s.open("g", clip_path=cl, opacity=0.16)
-    for i, rr in enumerate((70, 52, 34)):
-        s.circle(590, 122, rr, "none", stroke=rgb((90, 150, 200)), stroke_width=4 - i)
-    for cx, cy, rr in ((560, 100, 4), (604, 92, 3), (576, 80, 2.5)):
-        s.circle(cx, cy, rr, (90, 150, 200))
-    s.close()
+    _balloon_body(s, 8, 22, 632, 134, 22, ((tail_x - 34, tail_x + 10), tail_tip), edge, (255, 255, 253),
+                  (240, 243, 247))
+    s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none", stroke=rgb(line), stroke_width=1.5,
+         opacity=0.9)
     return s
 
 
 def hukidasi2():
-    return dialogue_balloon(118, (74, 0))
+    # the guests and the professor: a cool blue edge
+    return dialogue_balloon(118, (74, 0), (56, 86, 130), (160, 186, 214))
 
 
 def hukidasi3():
-    s = dialogue_balloon(402, (380, 0))
-    return s
+    # the assistant: a warm rose edge
+    return dialogue_balloon(402, (380, 0), (150, 70, 100), (228, 178, 196))
 
 
 def hukidasi4():
@@ -79,22 +72,24 @@ def hukidasi():
 
 
 def boost_label():
+    """The boost lettering, laid over the small balloon in its lower half (the population
+    number is printed over the balloon's upper right)."""
     s = Svg(200, 60)
-    scale = 0.34
-    w = word_width("BOOST!!", 10) * scale
-    x = (200 - w) / 2
-    y = 10
-    fill = s.lin([(0, (255, 246, 120)), (0.5, (255, 176, 40)), (1, (236, 70, 30))], 0, 0, 0, 100)
+    scale = 0.27
+    w = word_width("BOOST!!", 8) * scale
+    x = (200 - w) / 2 - 4
+    y = 24
+    fill = s.lin([(0, (255, 250, 140)), (0.5, (255, 170, 30)), (1, (230, 60, 30))], 0, 0, 0, 100)
     draw_word(s, "BOOST!!", x, y, scale, [
-        ((60, 20, 10), 40, 2, 3, 0.6),
+        (rgb((60, 20, 10)), 40, 1, 2, 0.5),
         (rgb((60, 20, 10)), 36, 0, 0, 1),
         (fill, 20, 0, 0, 1),
-        ("#ffffff", 5, -1, -1.5, 0.7),
-    ], track=10)
-    # speed streaks
-    for i, (yy, ln) in enumerate(((20, 14), (30, 20), (40, 12))):
-        s.line(2, yy, 2 + ln, yy, (255, 120, 40), 3, stroke_linecap="round", opacity=0.85)
-        s.line(198 - ln, yy + 2, 198, yy + 2, (255, 120, 40), 3, stroke_linecap="round", opacity=0.85)
+        ("#ffffff", 5, -0.8, -1.2, 0.7),
+    ], track=8)
+    # speed streaks either side
+    for yy, ln in ((30, 10), (38, 16), (46, 10)):
+        s.line(x - 22, yy, x - 22 + ln, yy, (240, 110, 40), 2.5, stroke_linecap="round")
+        s.line(x + w + 22 - ln, yy, x + w + 22, yy, (240, 110, 40), 2.5, stroke_linecap="round")
     return s
 
 
@@ -129,8 +124,8 @@ HEART = "M0,-5 C-2,-11 -11,-11 -11,-3 C-11,4 -4,8 0,12 C4,8 11,4 11,-3 C11,-11 2
 
 def heart_cells():
     s = Svg(96, 32)
-    for k, sc in enumerate((1.0, 1.22, 1.08)):
-        cx, cy = 32 * k + 16, 15
+    for k, sc in enumerate((1.0, 1.16, 1.06)):
+        cx, cy = 32 * k + 16, 15.5
         paint = s.rad([(0, (255, 150, 160)), (0.6, (230, 40, 60)), (1, (160, 10, 30))], -3, -4, 14)
         s.open("g", transform=f"translate({cx} {cy}) scale({sc})")
         s.path(HEART, fill=paint, stroke=(60, 10, 20), stroke_width=1.6, stroke_linejoin="round")
@@ -138,34 +133,36 @@ def heart_cells():
                opacity=0.85)
         s.close()
         if k == 1:
-            for a in (-40, 0, 40):
-                r = math.radians(a - 90)
-                s.line(cx + 14 * math.cos(r), cy + 14 * math.sin(r), cx + 16.5 * math.cos(r),
-                       cy + 16.5 * math.sin(r), (255, 120, 140), 1.5, stroke_linecap="round")
+            for side in (-1, 1):
+                s.path(f"M{cx + side * 14},{cy - 9} l{side * 2},{-3}", stroke=(255, 170, 180), stroke_width=1.4,
+                       stroke_linecap="round")
     return s
 
 
 def lvup_cells():
-    """Four frames of a level-up flash: the lettering with an arrow rising through sparks."""
+    """Four frames of a level-up flash: chevrons climbing over the lettering, looping."""
     s = Svg(128, 62)
-    fill = s.lin([(0, (255, 255, 200)), (0.5, (120, 255, 160)), (1, (20, 170, 120))], 0, 0, 0, 100)
+    fill = s.lin([(0, (255, 255, 210)), (0.5, (130, 255, 170)), (1, (20, 170, 120))], 0, 0, 0, 100)
     for k in range(4):
         ox = 32 * k
         s.open("g", clip_path=s.clip(f'<rect x="{ox}" y="0" width="32" height="62"/>'))
-        s.glow(ox + 16, 40, 16 + 2 * k, (120, 255, 180), 0.35 + 0.1 * (k % 2))
-        ay = 58 - 6 * k
-        s.path(f"M{ox + 16},{ay - 26} L{ox + 27},{ay - 14} L{ox + 21},{ay - 14} L{ox + 21},{ay} "
-               f"L{ox + 11},{ay} L{ox + 11},{ay - 14} L{ox + 5},{ay - 14} Z",
-               fill=s.lin([(0, (255, 250, 160)), (1, (255, 140, 40), 0.1)], 0, ay - 26, 0, ay),
-               stroke=(120, 60, 10), stroke_width=1, opacity=0.9)
-        draw_word(s, "LV", ox + 5, 2, 0.17, [(rgb(INK), 30, 0, 0, 1), (fill, 16, 0, 0, 1)], track=4)
-        draw_word(s, "UP", ox + 5, 21, 0.17, [(rgb(INK), 30, 0, 0, 1), (fill, 16, 0, 0, 1)], track=4)
-        for j, (sx, sy) in enumerate(((6, 44), (26, 34), (9, 26), (25, 52))):
-            if (j + k) % 2 == 0:
-                sy2 = sy - 3 * k
-                s.path(f"M{ox + sx},{sy2 - 4} L{ox + sx + 1},{sy2 - 1} L{ox + sx + 4},{sy2} L{ox + sx + 1},{sy2 + 1} "
-                       f"L{ox + sx},{sy2 + 4} L{ox + sx - 1},{sy2 + 1} L{ox + sx - 4},{sy2} L{ox + sx - 1},{sy2 - 1} Z",
-                       fill=(255, 255, 220))
+        s.glow(ox + 16, 40, 15, (140, 255, 190), 0.3 + 0.12 * (k % 2))
+        # three chevrons 10 px apart, moved up 2.5 px a frame: the fourth frame meets the first
+        for j in range(4):
+            cy = 24 - 9 * j - 2.25 * k
+            if cy < 2:
+                continue
+            op = min(1.0, (cy - 1) / 12)
+            s.path(f"M{ox + 7},{cy + 6} L{ox + 16},{cy - 2} L{ox + 25},{cy + 6}", stroke=(255, 220, 60),
+                   stroke_width=4, stroke_linecap="round", stroke_linejoin="round", opacity=round(op, 2))
+            s.path(f"M{ox + 7},{cy + 6} L{ox + 16},{cy - 2} L{ox + 25},{cy + 6}", stroke=(255, 255, 220),
+                   stroke_width=1.5, stroke_linecap="round", stroke_linejoin="round", opacity=round(op, 2))
+        draw_word(s, "LV", ox + 4.5, 26, 0.16, [(rgb(INK), 34, 0, 0, 1), (fill, 18, 0, 0, 1)], track=4)
+        draw_word(s, "UP", ox + 4.5, 44, 0.16, [(rgb(INK), 34, 0, 0, 1), (fill, 18, 0, 0, 1)], track=4)
+        sx, sy = ((5, 14), (27, 22), (6, 36), (26, 8))[k]
+        s.path(f"M{ox + sx},{sy - 4} L{ox + sx + 1},{sy - 1} L{ox + sx + 4},{sy} L{ox + sx + 1},{sy + 1} "
+               f"L{ox + sx},{sy + 4} L{ox + sx - 1},{sy + 1} L{ox + sx - 4},{sy} L{ox + sx - 1},{sy - 1} Z",
+               fill=(255, 255, 220))
         s.close()
     return s
 
@@ -206,29 +203,45 @@ def _amoeba(s, cx, cy, r, seed):
 
 
 LOGO_W, LOGO_H = 436, 172
+LOGO_FACE = [(0, (255, 255, 236)), (0.35, (196, 250, 130)), (0.7, (44, 196, 156)), (1, (18, 118, 140))]
+
+
+def _logo_dish(s, cx, cy, rx, ry):
+    """The glass rim of a culture dish the title floats over."""
+    s.ellipse(cx + 3, cy + 7, rx, ry, "#000", opacity=0.3, filter=s.blur(4))
+    s.ellipse(cx, cy, rx, ry, s.rad([(0, (200, 250, 240), 0.75), (0.8, (120, 210, 210), 0.7),
+                                     (1, (60, 140, 170), 0.9)], cx, cy - ry * 0.4, rx, sy=ry / rx))
+    s.ellipse(cx, cy + ry * 0.08, rx * 0.92, ry * 0.82,
+              s.rad([(0, (255, 250, 205), 0.9), (1, (236, 222, 150), 0.9)], cx, cy, rx * 0.92, sy=ry / rx))
+    s.ellipse(cx, cy, rx, ry, "none", stroke=rgb((24, 60, 90)), stroke_width=3)
+    s.ellipse(cx, cy - 2, rx - 6, ry - 5, "none", stroke="#ffffff", stroke_width=2, opacity=0.75)
 
 
 def logo():
     s = Svg(LOGO_W, LOGO_H)
-    _dish(s, 218, 100, 206, 62, 11)
-    scale = 0.96
-    track = 8
-    w = word_width("Zentaris", track) * scale
-    x = (LOGO_W - w) / 2 + 4
-    y = 22
-    face = s.lin([(0, (255, 255, 255)), (0.3, (150, 250, 230)), (0.75, (30, 190, 200)), (1, (20, 110, 160))],
-                 0, 0, 0, 100)
-    draw_word(s, "Zentaris", x, y, scale, [
-        ("#000000", 40, 3, 6, 0.35),
-        (rgb((14, 30, 60)), 34, 0, 0, 1),
-        (rgb((255, 255, 255)), 24, 0, 0, 1),
+    _logo_dish(s, 218, 112, 208, 52)
+    s.seed(12)
+    cols = [(60, 190, 80), (220, 60, 60), (60, 90, 220)]
+    for i in range(26):
+        a = s.r(0, 6.283)
+        d = math.sqrt(s.r(0.1, 1)) * 0.86
+        s.circle(round(218 + 190 * d * math.cos(a), 1), round(116 + 42 * d * math.sin(a), 1), 2.6, cols[i % 3],
+                 opacity=0.85)
+    word = "Zentar\u0131s"
+    scale, track = 0.80, 9
+    w = word_width(word, track) * scale
+    x, y = (LOGO_W - w) / 2, 26
+    face = s.lin(LOGO_FACE, 0, 0, 0, 100)
+    draw_word(s, word, x, y, scale, [
+        ("#000000", 42, 3, 6, 0.35),
+        (rgb((14, 30, 60)), 36, 0, 0, 1),
+        (rgb((255, 255, 255)), 25, 0, 0, 1),
         (face, 17, 0, 0, 1),
-        ("#ffffff", 4, -1.5, -2.5, 0.8),
+        ("#ffffff", 4, -1.2, -2.2, 0.85),
     ], track=track)
-    # a little amoeba swimming out of the final letter and a trail of bacteria
-    _amoeba(s, 404, 36, 20, 5)
-    for (bx, by, c) in ((372, 18, (60, 190, 80)), (386, 10, (220, 60, 60)), (420, 66, (60, 90, 220))):
-        s.circle(bx, by, 4, c, stroke=rgb((14, 30, 60)), stroke_width=1.5)
+    # the dot of the i is a little amoeba
+    ix = x + (word_width(word[:6], track) + track) * scale + 8 * scale
+    _amoeba(s, ix, y + 5, 15, 5)
     return s
 
 
