@@ -159,12 +159,20 @@ def clouds(s, items, col, op):
 
 
 def house(s, x, base, w, h, wall, roof, seed, lit=None, timber=False):
-    """A narrow town house front with a gable roof."""
+    """A narrow town house front with a gable roof, a chimney, flower boxes and a door."""
     s.seed(seed)
     rh = w * 0.55
+    dark = mix(wall, (0, 0, 0), 0.6)
+    if s.r() < 0.7:
+        cx = x + w * s.r(0.15, 0.3) if s.r() < 0.5 else x + w * s.r(0.65, 0.8)
+        top = base - h - rh * 0.75
+        s.rect(cx - 5, top, 10, rh * 0.6, mix(roof, (120, 110, 100), 0.5))
+        s.rect(cx - 7, top - 3, 14, 4, mix(roof, (0, 0, 0), 0.3))
     s.rect(x, base - h, w, h, s.lin([(0, wall), (1, mix(wall, (0, 0, 0), 0.25))], 0, base - h, 0, base))
+    s.rect(x + w - 6, base - h, 6, h, (0, 0, 0), opacity=0.12)
     s.poly([(x - 4, base - h), (x + w / 2, base - h - rh), (x + w + 4, base - h)], roof)
     s.poly([(x + w / 2, base - h - rh), (x + w + 4, base - h), (x + w / 2 + 4, base - h)], mix(roof, (0, 0, 0), 0.25))
+    s.line(x - 4, base - h, x + w + 4, base - h, mix(roof, (0, 0, 0), 0.4), 2)
     if timber:
         tc = mix(wall, (60, 40, 30), 0.75)
         for k in range(1, 3):
@@ -173,15 +181,50 @@ def house(s, x, base, w, h, wall, roof, seed, lit=None, timber=False):
         s.line(x + w - 2, base - h, x + w - 2, base, tc, 3)
         s.line(x, base - h * 2 / 3, x + w / 2, base - h, tc, 2)
         s.line(x + w, base - h * 2 / 3, x + w / 2, base - h, tc, 2)
-    rows = max(1, int(h / 46))
+    rows = max(1, int((h - 40) / 42))
     cols = max(1, int(w / 34))
+    flowers = [(230, 80, 100), (250, 200, 80), (240, 240, 250), (200, 110, 220)]
     for r in range(rows):
         for c in range(cols):
             wx = x + (c + 0.5) * w / cols - 7
-            wy = base - h + 14 + r * (h - 20) / rows
-            litc = lit if lit and s.r() < 0.5 else (70, 90, 110)
-            window_glow(s, wx, wy, 14, 20, litc, frame=mix(wall, (0, 0, 0), 0.6), arch=(r == 0))
-    s.circle(x + w / 2, base - h - rh * 0.45, 5, (60, 70, 90), stroke=rgb(mix(wall, (0, 0, 0), 0.5)))
+            wy = base - h + 14 + r * (h - 60) / rows
+            litc = lit if lit and s.r() < 0.5 else (74, 96, 120)
+            window_glow(s, wx, wy, 14, 20, litc, frame=dark, arch=(r == 0))
+            if s.r() < 0.45:
+                s.rect(wx - 2, wy + 20, 18, 4, (120, 80, 50))
+                for j in range(4):
+                    s.circle(wx + 1 + j * 4, wy + 19, 2.2, flowers[int(s.r(0, 4))])
+    # ground floor: a door, and for some houses a shop awning
+    dx = x + w * s.r(0.3, 0.55)
+    s.path(f"M{dx},{base} V{base - 26} Q{dx + 9},{base - 34} {dx + 18},{base - 26} V{base} Z",
+           fill=mix(roof, (40, 30, 20), 0.5), stroke=dark, stroke_width=1.5)
+    if s.r() < 0.5:
+        ac = [(200, 60, 60), (60, 120, 160), (80, 140, 80)][int(s.r(0, 3))]
+        ay = base - 44
+        s.poly([(x + 2, ay), (x + w - 2, ay), (x + w + 2, ay + 10), (x - 2, ay + 10)], ac)
+        for j in range(int(w / 8)):
+            if j % 2 == 0:
+                s.poly([(x + 2 + j * 8, ay), (x + 10 + j * 8, ay), (x + 10 + j * 8 + 1, ay + 10), (x + 2 + j * 8 - 1, ay + 10)],
+                       (250, 245, 235), opacity=0.8)
+    s.circle(x + w / 2, base - h - rh * 0.45, 5, (60, 70, 90), stroke=rgb(dark))
+
+
+def far_roofs(s, base, seed, col, op):
+    """A hazy line of roofs and spires further off, so the town has depth."""
+    s.seed(seed)
+    x = -10
+    d = f"M-10,{base}"
+    while x < W + 10:
+        w = s.r(30, 60)
+        h = s.r(30, 80)
+        d += f" V{base - h:.0f} L{x + w / 2:.0f},{base - h - w * 0.4:.0f} L{x + w:.0f},{base - h:.0f}"
+        x += w
+        if s.r() < 0.15:
+            d += f" V{base - h - 40:.0f} L{x + 6:.0f},{base - h - 80:.0f} L{x + 12:.0f},{base - h - 40:.0f} V{base - h:.0f}"
+            x += 12
+        d += f" H{x:.0f}"
+    d += f" V{base} Z"
+    s.path(d, fill=col, opacity=op)
 
 
 # --- the scenes --------------------------------------------------------------------
@@ -193,6 +236,7 @@ def scene01_old_town():
     clouds(s, [(120, 70, 180), (420, 50, 220), (580, 120, 140)], (255, 245, 235), 0.85)
     # hills and a distant clock tower
     s.path("M0,250 Q160,200 320,236 T640,222 V300 H0 Z", fill=(150, 170, 170), opacity=0.7)
+    far_roofs(s, 260, 3, (170, 150, 160), 0.75)
     tx = 360
     s.rect(tx - 22, 70, 44, 200, s.lin([(0, (200, 170, 140)), (1, (150, 120, 100))], tx - 22, 0, tx + 22, 0))
     s.poly([(tx - 28, 70), (tx, 14), (tx + 28, 70)], (110, 80, 90))
@@ -215,8 +259,9 @@ def scene01_old_town():
         house(s, x, 300, w, h, walls[(k + 2) % 5], roofs[k % 4], 20 + k, timber=(k % 2 == 1))
         k += 1
     # the street, cobbles in perspective
-    persp_floor(s, 300, 330, 240, [(170, 150, 130), (150, 132, 115), (185, 165, 140)], tile=2.2, depth=0.86)
+    persp_floor(s, 300, 330, 240, [(176, 156, 136), (164, 144, 126), (184, 164, 142)], tile=2.2, depth=0.86)
     s.rect(0, 296, W, 6, (120, 100, 90), opacity=0.6)
+    s.rect(0, 300, W, 40, s.lin([(0, (60, 40, 50), 0.35), (1, (60, 40, 50), 0)], 0, 300, 0, 340))
     # street lamps
     for lx in (150, 520):
         s.rect(lx - 2, 200, 4, 100, (50, 50, 60))
@@ -244,32 +289,52 @@ def scene02_residence_front():
     for cx, cy, r in ((30, 190, 60), (90, 170, 50), (600, 180, 64), (540, 200, 44)):
         s.add(f'<circle cx="{cx}" cy="{cy}" r="{r}"/>')
     s.close()
-    # the mansion
-    wall = s.lin([(0, (236, 222, 200)), (1, (196, 176, 160))], 0, 100, 0, 300)
+    # the mansion: a hipped roof with dormers and chimneys
+    s.poly([(40, 114), (110, 58), (530, 58), (600, 114)], s.lin([(0, (96, 70, 90)), (1, (70, 50, 70))], 0, 58, 0, 114))
+    for cx in (130, 510):
+        s.rect(cx - 9, 30, 18, 34, (150, 120, 110))
+        s.rect(cx - 12, 26, 24, 6, (120, 96, 90))
+    for dx in (150, 210, 430, 490):
+        s.poly([(dx - 14, 110), (dx - 14, 84), (dx, 72), (dx + 14, 84), (dx + 14, 110)], (226, 214, 196))
+        window_glow(s, dx - 7, 86, 14, 18, (255, 214, 140), frame=(90, 70, 60), arch=True)
+    wall = s.lin([(0, (240, 226, 204)), (1, (200, 180, 164))], 0, 100, 0, 300)
     s.rect(60, 110, 520, 190, wall)
-    s.poly([(50, 112), (320, 60), (590, 112)], (110, 70, 80))
-    s.rect(44, 106, 552, 8, (210, 196, 180))
+    s.rect(60, 250, 520, 50, (0, 0, 0), opacity=0.06)
+    for y in range(258, 300, 10):
+        s.line(60, y, 580, y, (160, 140, 124), 1, opacity=0.6)
+    s.rect(44, 106, 552, 8, (214, 200, 184))
+    s.rect(52, 190, 536, 5, (214, 200, 184))
     for wx in list(range(80, 230, 40)) + list(range(430, 580, 40)):
         window_glow(s, wx, 128, 22, 40, (255, 210, 130), frame=(90, 70, 60), arch=True)
-        window_glow(s, wx, 210, 22, 46, (255, 200, 120), frame=(90, 70, 60), arch=False)
+        window_glow(s, wx, 208, 22, 40, (255, 200, 120), frame=(90, 70, 60), arch=False)
+        s.rect(wx - 3, 248, 28, 4, (214, 200, 184))
     # portico with columns and pediment
-    s.poly([(226, 122), (320, 72), (414, 122)], (240, 230, 214), stroke="#8a7460", stroke_width=2)
+    s.poly([(222, 124), (320, 70), (418, 124)], (244, 234, 218), stroke="#8a7460", stroke_width=2)
+    s.poly([(240, 118), (320, 80), (400, 118)], (226, 214, 198))
     s.circle(320, 104, 12, (220, 180, 90), stroke=rgb((120, 90, 40)), stroke_width=2)
-    s.rect(230, 122, 180, 10, (225, 212, 196))
-    for cx in (240, 286, 336, 382):
-        column(s, cx, 140, 292, 18, (240, 232, 220), (170, 156, 140))
+    s.rect(226, 122, 188, 12, (228, 216, 200))
     window_glow(s, 300, 200, 40, 92, (255, 200, 110), frame=(90, 60, 40), arch=True)
-    # steps
-    for k in range(5):
-        s.rect(220 - k * 14, 300 + k * 8, 200 + k * 28, 8, mix((220, 210, 196), (150, 140, 130), k / 5))
-    # lawn and hedges
-    s.rect(0, 300, W, 180, s.lin([(0, (70, 110, 70)), (1, (40, 70, 50))], 0, 300, 0, 480))
-    s.path("M320,300 L200,480 H440 Z", fill=(200, 186, 170))
-    for hx in (20, 110, 480, 570):
-        s.el("rect", x=hx, y=276, width=60, height=34, rx=16, fill=rgb((50, 90, 60)))
-    for tx in (180, 460):
-        s.ellipse(tx, 280, 16, 30, (50, 96, 60))
-        s.rect(tx - 3, 306, 6, 10, (90, 70, 50))
+    s.glow(320, 250, 60, (255, 210, 140), 0.35)
+    for cx in (240, 286, 336, 382):
+        column(s, cx, 146, 292, 18, (242, 234, 222), (170, 156, 140))
+    # lawn, the drive and the steps
+    s.rect(0, 300, W, 180, s.lin([(0, (70, 106, 72)), (1, (36, 64, 48))], 0, 300, 0, 480))
+    s.path("M250,330 L120,480 H520 L390,330 Z", fill=s.lin([(0, (196, 184, 168)), (1, (170, 156, 140))], 0, 330, 0, 480))
+    for k in range(4):
+        s.rect(228 - k * 10, 300 + k * 8, 184 + k * 20, 8, mix((230, 220, 206), (170, 160, 150), k / 4))
+        s.line(228 - k * 10, 300 + k * 8, 412 + k * 10, 300 + k * 8, (150, 140, 130), 1)
+    # light from the windows on the lawn
+    s.open("g", opacity=0.10, filter=s.blur(5))
+    for wx in (90, 170, 450, 530):
+        s.poly([(wx - 8, 300), (wx + 16, 300), (wx + 40, 360), (wx - 30, 360)], (255, 220, 150))
+    s.close()
+    for hx in (20, 110, 470, 560):
+        s.el("rect", x=hx, y=276, width=62, height=34, rx=16, fill=rgb((48, 88, 60)))
+        s.el("rect", x=hx + 6, y=280, width=50, height=10, rx=5, fill=rgb((80, 130, 80)), opacity=0.6)
+    for tx in (190, 450):
+        s.ellipse(tx, 272, 14, 34, (46, 94, 60))
+        s.ellipse(tx - 4, 262, 6, 20, (80, 130, 84), opacity=0.5)
+        s.rect(tx - 10, 302, 20, 10, (170, 110, 80))
     # gate pillars with lanterns
     for gx in (6, 600):
         s.rect(gx, 190, 34, 150, (150, 140, 130))
@@ -310,8 +375,14 @@ def scene03_residence_inside():
     # landing with a big portrait of the host's ancestor
     s.rect(250, 40, 140, 100, (200, 160, 80))
     s.rect(258, 48, 124, 84, s.lin([(0, (60, 70, 60)), (1, (30, 40, 36))], 0, 48, 0, 132))
-    s.ellipse(320, 84, 18, 22, (210, 180, 150))
     s.path("M290,132 C292,108 304,102 320,102 C336,102 348,108 350,132 Z", fill=(40, 40, 70))
+    s.path("M314,104 L320,126 L326,104 Z", fill=(240, 236, 226))
+    s.path("M300,116 L340,108", stroke=(170, 30, 40), stroke_width=5)
+    s.ellipse(320, 84, 16, 20, (214, 182, 150))
+    s.path("M303,80 C302,62 338,62 337,80 C334,70 306,70 303,80 Z", fill=(170, 170, 176))
+    s.path("M309,92 Q320,86 331,92 Q320,95 309,92 Z", fill=(150, 150, 156))
+    s.circle(314, 82, 1.5, (40, 30, 30))
+    s.circle(326, 82, 1.5, (40, 30, 30))
     # side portraits and sconces
     for px in (60, 500):
         s.rect(px, 60, 80, 100, (200, 160, 80))
@@ -366,8 +437,11 @@ def scene05_corridor():
     s.poly([(0, 0), (W, 0), (380, 160), (280, 160)], s.lin([(0, (30, 30, 50)), (1, (60, 56, 80))], 0, 0, 0, 160))
     s.poly([(0, 0), (280, 160), (280, 280), (0, 480)], s.lin([(0, (90, 70, 80)), (1, (130, 110, 110))], 0, 0, 280, 0))
     s.poly([(W, 0), (380, 160), (380, 280), (W, 480)], s.lin([(0, (80, 76, 110)), (1, (120, 110, 130))], W, 0, 380, 0))
-    s.poly([(280, 160), (380, 160), (380, 280), (280, 280)], (30, 30, 50))
-    s.glow(330, 220, 40, (255, 200, 140), 0.6)
+    # the far end: a closed double door under an arch
+    s.poly([(280, 160), (380, 160), (380, 280), (280, 280)], (70, 62, 90))
+    s.path("M306,280 V214 A24,24 0 0 1 354,214 V280 Z", fill=(60, 40, 40), stroke=rgb((150, 120, 80)), stroke_width=2)
+    s.line(330, 192, 330, 280, (150, 120, 80), 1.5)
+    s.glow(330, 236, 50, (255, 200, 140), 0.35)
     s.poly([(0, 480), (280, 280), (380, 280), (W, 480)], s.lin([(0, (110, 90, 80)), (1, (60, 50, 50))], 0, 480, 0, 280))
     # a carpet running away
     s.poly([(200, 480), (315, 280), (345, 280), (440, 480)], (120, 30, 40))
@@ -397,15 +471,35 @@ def scene05_corridor():
         s.poly([(x0, bot0), (x1, bot1), (x1 - 220 * (1 - t1), 480 - 150 * t1), (x0 - 260 * (1 - t0), 480 - 150 * t0)],
                (180, 200, 255))
         s.close()
-    # the hidden staircase: a wall panel swung open on the left
-    s.poly([(70, 120), (170, 170), (170, 340), (70, 400)], (14, 12, 20))
-    for k in range(7):
-        y = 350 - k * 22
-        s.poly([(76 + k * 6, y + 40 - k * 4), (164, y + 10 - k * 2), (164, y + 16 - k * 2), (76 + k * 6, y + 48 - k * 4)],
-               (60 - k * 6, 50 - k * 5, 56 - k * 5))
-    s.glow(120, 260, 60, (255, 170, 80), 0.3)
-    s.poly([(70, 120), (30, 100), (30, 430), (70, 400)], s.lin([(0, (130, 100, 90)), (1, (90, 66, 66))], 30, 0, 70, 0),
+    # the hidden staircase: a wall panel swung open on the left, steps going down into the dark
+    near, far = 70, 172
+    ny0, ny1 = 118, 480 - 200 * near / 280 - 2
+    fy0, fy1 = 164, 480 - 200 * far / 280 - 2
+    s.poly([(near, ny0), (far, fy0), (far, fy1), (near, ny1)], (12, 10, 18))
+    s.glow((near + far) / 2, (fy1 + ny1) / 2 - 30, 70, (255, 160, 70), 0.35)
+    opening = s.clip(f'<polygon points="{near},{ny0} {far},{fy0} {far},{fy1} {near},{ny1}"/>')
+    s.open("g", clip_path=opening)
+    for k in range(6, -1, -1):
+        # steps leading away and down, lit from below: nearer steps larger and warmer
+        lift = 22 * k
+        inset = 7 * k
+        c = mix((170, 120, 80), (24, 18, 22), k / 6)
+        y_near = ny1 - lift - k * 3
+        y_far = fy1 - lift + k * 2
+        s.poly([(near + inset, y_near - 8), (far - inset * 0.4, y_far - 8), (far - inset * 0.4, y_far + 14),
+                (near + inset, y_near + 18)], mix(c, (0, 0, 0), 0.35))
+        s.poly([(near + inset, y_near - 8), (far - inset * 0.4, y_far - 8), (far - inset * 0.4, y_far - 2),
+                (near + inset, y_near - 1)], c)
+    s.close()
+    s.poly([(near, ny0), (far, fy0), (far, fy0 + 10), (near, ny0 + 14)], (40, 30, 34))
+    # the panel itself, swung towards us on its hinge
+    s.poly([(near, ny0), (28, 96), (28, 478), (near, ny1)], s.lin([(0, (140, 110, 100)), (1, (96, 72, 70))], 28, 0, near, 0),
            stroke="#503838", stroke_width=2)
+    s.poly([(near - 8, ny0 + 26), (36, 116), (36, 450), (near - 8, ny1 - 26)], "none", stroke="#6a4a44", stroke_width=2)
+    # a candle sconce on the left wall further down the corridor
+    s.glow(226, 190, 40, (255, 200, 120), 0.6)
+    s.rect(224, 194, 4, 12, (200, 160, 90))
+    s.ellipse(226, 188, 2.5, 5, (255, 240, 190))
     s.vignette(0.55)
     return s
 
@@ -527,43 +621,65 @@ def scene08_stage():
     return s
 
 
+def laurel_arc(s, cx, cy, r, a0, a1, n, col, size=1.0):
+    """Leaves set along an arc, each pointing along it."""
+    for k in range(n):
+        a = math.radians(a0 + (a1 - a0) * k / (n - 1))
+        x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+        rot = math.degrees(a) + (90 if a1 > a0 else -90)
+        for side in (-1, 1):
+            lx = x + side * 7 * size * math.cos(a)
+            ly = y + side * 7 * size * math.sin(a)
+            s.ellipse(round(lx, 1), round(ly, 1), 4.5 * size, 10 * size, col,
+                      transform=f"rotate({rot + side * 35:.1f} {lx:.1f} {ly:.1f})")
+    s.path(" ".join(("M" if i == 0 else "L") + f"{x:.1f},{y:.1f}" for i, (x, y) in
+                    enumerate(arc_pts(cx, cy, r, r, a0, a1, 16))), stroke=mix(col, (0, 0, 0), 0.3), stroke_width=2)
+
+
 def scene09_ceremony():
     s = Svg(W, H)
     grad_bg(s, [(0, (120, 80, 30)), (1, (60, 36, 20))])
-    # a gold backdrop with a radiant pattern
-    s.open("g", opacity=0.16)
-    for k in range(24):
-        a0 = math.radians(-180 + k * 7.5)
-        a1 = math.radians(-180 + k * 7.5 + 3.75)
-        s.poly([(320, 150), (320 + 700 * math.cos(a0), 150 + 700 * math.sin(a0)),
-                (320 + 700 * math.cos(a1), 150 + 700 * math.sin(a1))], (255, 230, 160))
+    # a gold backdrop with a radiant pattern behind the emblem
+    s.open("g", opacity=0.14)
+    for k in range(36):
+        a0 = math.radians(k * 10)
+        a1 = math.radians(k * 10 + 5)
+        s.poly([(320, 130), (320 + 800 * math.cos(a0), 130 + 800 * math.sin(a0)),
+                (320 + 800 * math.cos(a1), 130 + 800 * math.sin(a1))], (255, 230, 160))
     s.close()
-    s.glow(320, 150, 260, (255, 230, 160), 0.5)
-    # the shield emblem on a banner
-    s.path("M250,26 H390 V210 L320,240 L250,210 Z", fill=(120, 20, 40), stroke="#e8c060", stroke_width=4)
+    s.glow(320, 130, 280, (255, 230, 160), 0.5)
+    # the shield emblem on a banner, in a wreath
+    s.path("M250,20 H390 V214 L320,244 L250,214 Z", fill=(120, 20, 40), stroke="#e8c060", stroke_width=4)
+    laurel_arc(s, 320, 128, 84, 100, 230, 9, (110, 170, 70))
+    laurel_arc(s, 320, 128, 84, 80, -50, 9, (110, 170, 70))
     shield = s.lin([(0, (255, 240, 170)), (0.5, (230, 180, 60)), (1, (160, 110, 30))], 0, 60, 0, 180)
     s.path("M320,60 L370,74 V124 C370,156 346,174 320,186 C294,174 270,156 270,124 V74 Z", fill=shield,
            stroke="#704010", stroke_width=3)
+    s.path("M320,68 L362,80 V124 C362,150 342,166 320,176", stroke=(255, 250, 220), stroke_width=2, opacity=0.6)
     s.ellipse(320, 120, 26, 18, "none", stroke="#704010", stroke_width=3)
     for (dx, dy) in ((-8, -4), (6, 6), (10, -8)):
         s.circle(320 + dx, 120 + dy, 4, (120, 60, 20))
-    # laurels around it
-    for side in (-1, 1):
-        for k in range(7):
-            a = math.radians(200 - k * 20) if side < 0 else math.radians(-20 + k * 20)
-            x = 320 + 74 * math.cos(a) * (1 if side > 0 else 1)
-            y = 128 + 74 * math.sin(a) * -1
-            x = 320 + side * abs(74 * math.cos(math.radians(-60 + k * 20)))
-            y = 128 + 74 * math.sin(math.radians(-60 + k * 20)) * -1 + 40
-            s.ellipse(round(x, 1), round(y, 1), 6, 13, (120, 170, 70),
-                      transform=f"rotate({side * (30 + k * 12)} {x:.1f} {y:.1f})")
+    # the stage: boards, a golden edge and a red carpet down its steps
+    s.rect(0, 290, W, 190, s.lin([(0, (130, 84, 50)), (1, (80, 50, 30))], 0, 290, 0, 480))
+    for y in (306, 326, 350, 378, 410, 446):
+        s.line(0, y, W, y, (90, 56, 34), 1.5, opacity=0.7)
+    s.rect(0, 286, W, 6, (240, 200, 110))
+    s.path("M250,290 H390 L440,480 H200 Z", fill=(160, 24, 40))
+    s.path("M256,290 H384 L430,480 H210 Z", stroke=(240, 200, 110), stroke_width=2)
+    # flowers at the stage front
+    for fx in (160, 480):
+        s.path(f"M{fx - 26},{300} L{fx + 26},{300} L{fx + 18},{340} L{fx - 18},{340} Z", fill=(220, 200, 150))
+        s.seed(fx)
+        for i in range(14):
+            x = fx + s.r(-30, 30)
+            y = 292 - s.r(0, 40)
+            s.circle(round(x, 1), round(y, 1), round(s.r(5, 9), 1), [(250, 240, 240), (240, 120, 150), (250, 210, 90)][i % 3])
+        for i in range(6):
+            s.ellipse(fx - 30 + i * 12, 298, 7, 4, (80, 140, 70))
     # red curtains and a valance
     curtain(s, 0, 130, 0, 480, (170, 20, 40), 4, side=-1)
     curtain(s, 510, 640, 0, 480, (170, 20, 40), 4, side=1)
     valance(s, 30, (150, 20, 36), 8)
-    # podium
-    s.rect(200, 270, 240, 20, (230, 200, 120))
-    s.rect(210, 290, 220, 190, s.lin([(0, (140, 30, 40)), (1, (70, 10, 20))], 0, 290, 0, 480))
     # confetti
     s.seed(91)
     cols = [(255, 220, 80), (255, 120, 140), (120, 200, 255), (160, 240, 140), (255, 255, 255)]
@@ -576,44 +692,83 @@ def scene09_ceremony():
     return s
 
 
+def round_table(s, cx, cy, rx, seed):
+    """A banquet table in a white cloth with a candelabrum, plates and glasses."""
+    ry = rx * 0.28
+    s.ellipse(cx, cy + ry + 52, rx * 1.05, ry * 0.8, (0, 0, 0), opacity=0.25)
+    s.path(f"M{cx - rx},{cy} V{cy + 50} Q{cx},{cy + 50 + ry * 1.6} {cx + rx},{cy + 50} V{cy} Z",
+           fill=s.lin([(0, (236, 232, 224)), (0.5, (255, 255, 252)), (1, (210, 204, 196))], cx - rx, 0, cx + rx, 0))
+    for k in range(1, 6):
+        x = cx - rx + 2 * rx * k / 6
+        s.line(x, cy + 8, x, cy + 50 + ry * 0.6 * math.sin(math.pi * k / 6), (200, 194, 186), 1.2)
+    s.ellipse(cx, cy, rx, ry, (252, 250, 246), stroke="#d8d0c0", stroke_width=1)
+    s.seed(seed)
+    for k in range(6):
+        a = math.radians(20 + k * 60)
+        px, py = cx + rx * 0.7 * math.cos(a), cy + ry * 0.7 * math.sin(a)
+        s.ellipse(round(px, 1), round(py, 1), 11, 3.5, (255, 255, 255), stroke="#c8bca8", stroke_width=1)
+        s.ellipse(round(px, 1), round(py - 1, 1), 6, 2, [(200, 110, 60), (120, 170, 80), (230, 180, 80)][k % 3])
+        gx = px + 12
+        s.path(f"M{gx - 3:.1f},{py - 14:.1f} H{gx + 3:.1f} L{gx + 1:.1f},{py - 7:.1f} V{py - 3:.1f} H{gx - 1:.1f} V{py - 7:.1f} Z",
+               fill=(230, 240, 250), opacity=0.8)
+        s.rect(round(gx - 2, 1), round(py - 12, 1), 4, 3, (160, 30, 50), opacity=0.9)
+    # candelabrum
+    s.rect(cx - 2, cy - 40, 4, 38, (210, 170, 80))
+    s.path(f"M{cx - 18},{cy - 38} Q{cx},{cy - 24} {cx + 18},{cy - 38}", stroke=(210, 170, 80), stroke_width=3)
+    for dx in (-18, 0, 18):
+        top = cy - (52 if dx == 0 else 48)
+        s.rect(cx + dx - 2, top, 4, 12, (252, 246, 230))
+        s.glow(cx + dx, top - 4, 22, (255, 220, 140), 0.75)
+        s.ellipse(cx + dx, top - 4, 2, 4, (255, 250, 210))
+
+
 def scene10_banquet():
     s = Svg(W, H)
-    grad_bg(s, [(0, (90, 50, 40)), (1, (150, 100, 70))], 0, 300)
-    for wx in (40, 160, 410, 530):
-        window_glow(s, wx, 50, 70, 170, (60, 70, 130), frame=(200, 170, 110), arch=True)
-        curtain(s, wx - 20, wx + 8, 36, 250, (150, 40, 40), 2)
-        curtain(s, wx + 62, wx + 90, 36, 250, (150, 40, 40), 2)
+    grad_bg(s, [(0, (96, 52, 42)), (1, (150, 96, 66))], 0, 250)
+    for wx in (30, 150, 420, 540):
+        window_glow(s, wx, 40, 70, 150, (50, 60, 120), frame=(200, 170, 110), arch=True)
+        curtain(s, wx - 18, wx + 8, 30, 220, (150, 40, 40), 2)
+        curtain(s, wx + 62, wx + 88, 30, 220, (150, 40, 40), 2)
+    stars(s, 0, 0, 1)
+    s.seed(55)
+    for wx in (30, 150, 420, 540):
+        for _ in range(5):
+            s.circle(round(wx + s.r(8, 62), 1), round(s.r(60, 150), 1), 0.9, (255, 255, 230), opacity=0.8)
     # a garland across the hall
     for k in range(3):
         x0 = k * 214
-        s.path(f"M{x0},30 Q{x0 + 107},90 {x0 + 214},30", stroke=(70, 130, 60), stroke_width=7)
+        s.path(f"M{x0},24 Q{x0 + 107},84 {x0 + 214},24", stroke=(70, 130, 60), stroke_width=7)
         for j in range(8):
             t = (j + 0.5) / 8
             x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + 107) + t * t * (x0 + 214)
-            y = (1 - t) ** 2 * 30 + 2 * (1 - t) * t * 90 + t * t * 30
+            y = (1 - t) ** 2 * 24 + 2 * (1 - t) * t * 84 + t * t * 24
             s.circle(round(x, 1), round(y, 1), 3, [(255, 90, 90), (255, 220, 100)][j % 2])
-    chandelier(s, 320, 6, 1.3)
-    # the long table running away from us with candles and dishes
-    s.poly([(230, 250), (410, 250), (560, 480), (80, 480)], (250, 246, 236))
-    s.poly([(80, 480), (560, 480), (560, 470), (80, 470)], (220, 214, 200))
-    for k in range(6):
-        t = k / 6
-        y = 262 + (480 - 262) * t ** 1.4
-        hw = 84 + (230 - 84) * t ** 1.4
-        sc = 0.5 + 1.3 * t ** 1.4
-        for side in (-1, 1):
-            s.ellipse(320 + side * hw * 0.6, y, 16 * sc, 6 * sc, (255, 255, 255), stroke="#c0b090",
-                      stroke_width=1)
-            s.ellipse(320 + side * hw * 0.6, y - 1 * sc, 8 * sc, 3 * sc, [(200, 110, 60), (120, 170, 80), (230, 180, 80)][k % 3])
-        if k % 2 == 0:
-            s.rect(320 - 2 * sc, y - 24 * sc, 4 * sc, 22 * sc, (250, 240, 220))
-            s.glow(320, y - 28 * sc, 18 * sc, (255, 220, 140), 0.8)
-            s.ellipse(320, y - 28 * sc, 2 * sc, 4 * sc, (255, 250, 210))
-        else:
-            s.ellipse(320, y - 6 * sc, 22 * sc, 9 * sc, (190, 120, 60))
-            s.ellipse(320, y - 10 * sc, 14 * sc, 6 * sc, (220, 150, 80))
-    # guests at the far end
-    silhouettes(s, 200, 200, 440, 5, (60, 36, 40), 5, 0.9, 0.9)
+    # parquet and the buffet along the back wall
+    persp_floor(s, 240, 320, 170, [(150, 96, 56), (134, 84, 48)], tile=1.4, depth=0.88)
+    s.rect(0, 236, W, 6, (90, 56, 36))
+    silhouettes(s, 160, 20, 250, 5, (60, 34, 38), 15, 0.9, 0.95)
+    silhouettes(s, 160, 390, 620, 5, (60, 34, 38), 16, 0.9, 0.95)
+    s.rect(60, 206, 520, 34, s.lin([(0, (255, 255, 250)), (1, (220, 214, 204))], 0, 206, 0, 240))
+    s.rect(60, 204, 520, 5, (240, 236, 228))
+    for x in (100, 170, 470, 540):
+        s.path(f"M{x - 18},{206} A18,16 0 0 1 {x + 18},{206} Z", fill=(210, 210, 220), stroke="#9090a0", stroke_width=1)
+        s.circle(x, 188, 2.5, (160, 160, 170))
+    # a tiered cake in the middle of the buffet
+    for k, (w, h) in enumerate(((64, 18), (46, 16), (28, 14))):
+        y = 206 - 18 * k - h
+        s.rect(320 - w / 2, y, w, h, (255, 246, 236), stroke="#e0c8b0", stroke_width=1)
+        s.path(f"M{320 - w / 2},{y + 4} Q{320 - w / 4},{y + 9} 320,{y + 4} T{320 + w / 2},{y + 4}", stroke=(240, 150, 170),
+               stroke_width=2)
+    s.circle(320, 150, 5, (230, 60, 80))
+    for x in (230, 246, 394, 410):
+        s.rect(x - 4, 176, 8, 30, (60, 90, 60), rx=2)
+        s.rect(x - 2, 168, 4, 10, (60, 90, 60))
+    chandelier(s, 180, 4, 1.1)
+    chandelier(s, 460, 4, 1.1)
+    # round tables in the hall
+    round_table(s, 90, 290, 86, 1)
+    round_table(s, 560, 290, 86, 2)
+    round_table(s, 320, 262, 64, 3)
     s.vignette(0.45)
     return s
 
@@ -631,4 +786,3 @@ SCENES = [
     scene10_banquet,
 ]
 
-del arc_pts
