@@ -401,30 +401,55 @@ def scene03_residence_inside():
     return s
 
 
+def evening_window(s, x, y, w, h):
+    """A tall arched window with an evening sky in it."""
+    d = f"M{x},{y + h} V{y + w / 2} A{w / 2},{w / 2} 0 0 1 {x + w},{y + w / 2} V{y + h} Z"
+    s.path(d, fill=s.lin([(0, (70, 90, 170)), (0.6, (200, 150, 180)), (1, (250, 200, 150))], 0, y, 0, y + h))
+    s.path(d, stroke=(210, 180, 120), stroke_width=4)
+    s.line(x + w / 2, y, x + w / 2, y + h, (210, 180, 120), 2)
+    for k in range(1, 4):
+        s.line(x, y + w / 2 + (h - w / 2) * k / 4, x + w, y + w / 2 + (h - w / 2) * k / 4, (210, 180, 120), 1.5)
+    s.path(f"M{x + 6},{y + h - 4} V{y + w / 2 + 6}", stroke=(255, 255, 255), stroke_width=2, opacity=0.4)
+
+
 def scene04_grand_hall():
     s = Svg(W, H)
-    grad_bg(s, [(0, (60, 40, 60)), (1, (110, 70, 60))], 0, 280)
-    # tall windows with evening light
-    for wx in (30, 140, 430, 540):
-        window_glow(s, wx, 40, 70, 200, (120, 150, 220), frame=(200, 170, 110), arch=True)
-        s.glow(wx + 35, 150, 90, (160, 180, 255), 0.18)
-    # the host's banners behind the dais
-    for bx in (235, 355):
-        s.path(f"M{bx},{30} H{bx + 50} V{190} L{bx + 25},{170} L{bx},{190} Z", fill=(140, 30, 50),
+    grad_bg(s, [(0, (64, 40, 62)), (1, (120, 76, 64))], 0, 260)
+    s.rect(0, 200, W, 60, (60, 36, 40), opacity=0.35)
+    # tall windows between pilasters
+    for wx in (28, 138, 432, 542):
+        evening_window(s, wx, 46, 70, 180)
+        s.glow(wx + 35, 150, 90, (230, 190, 220), 0.16)
+    for px in (10, 118, 228, 412, 522, 630):
+        column(s, px - 9, 30, 250, 18, (200, 170, 140), (130, 100, 90))
+    # the host's dais and chair between his banners
+    for bx in (240, 350):
+        s.path(f"M{bx},{24} H{bx + 50} V{170} L{bx + 25},{152} L{bx},{170} Z", fill=(140, 30, 50),
                stroke=rgb((220, 180, 80)), stroke_width=3)
-        s.circle(bx + 25, 80, 14, "none", stroke=rgb((230, 190, 90)), stroke_width=3)
-        s.circle(bx + 25, 80, 5, (230, 190, 90))
-    # gallery balustrade
-    s.rect(0, 236, W, 8, (200, 170, 110))
-    for x in range(4, W, 14):
-        s.rect(x, 244, 6, 22, (180, 150, 96))
-    s.rect(0, 266, W, 8, (200, 170, 110))
-    # the gathered participants
-    silhouettes(s, 252, -20, 660, 15, (40, 30, 50), 4, 1.05, 0.92)
+        s.circle(bx + 25, 70, 14, "none", stroke=rgb((230, 190, 90)), stroke_width=3)
+        s.circle(bx + 25, 70, 5, (230, 190, 90))
+    s.path("M296,236 V168 Q320,146 344,168 V236 Z", fill=(150, 30, 50), stroke="#e0b860", stroke_width=3)
+    s.rect(290, 214, 60, 10, (170, 40, 60), stroke="#e0b860", stroke_width=2)
+    s.rect(200, 236, 240, 14, (170, 130, 90))
+    s.rect(186, 248, 268, 10, (150, 110, 76))
+    # parquet, a carpet to the dais, and the gathered participants
+    persp_floor(s, 258, 320, 180, [(150, 100, 62), (140, 92, 56)], tile=1.6, depth=0.88)
+    s.path("M290,258 H350 L420,480 H220 Z", fill=(150, 30, 46))
+    s.path("M296,258 H344 L408,480 H232 Z", stroke=(220, 180, 80), stroke_width=2)
+    guests = [(70, 60, 90), (40, 50, 80), (90, 40, 60), (50, 70, 70), (80, 60, 50)]
+    s.seed(40)
+    for group, (x0, x1) in enumerate(((-10, 250), (390, 650))):
+        for row, (y, sc, n) in enumerate(((222, 0.95, 6), (250, 1.15, 5))):
+            for i in range(n):
+                x = x0 + (x1 - x0) * (i + 0.3 + 0.4 * s.r()) / n
+                c = mix(guests[int(s.r(0, 5))], (20, 14, 24), 0.35 - 0.2 * row)
+                s.path(f"M{x - 20 * sc:.1f},{y + 70 * sc:.1f} C{x - 22 * sc:.1f},{y + 26 * sc:.1f} {x - 14 * sc:.1f},{y + 20 * sc:.1f} "
+                       f"{x:.1f},{y + 20 * sc:.1f} C{x + 14 * sc:.1f},{y + 20 * sc:.1f} {x + 22 * sc:.1f},{y + 26 * sc:.1f} "
+                       f"{x + 20 * sc:.1f},{y + 70 * sc:.1f} Z", fill=c)
+                s.ellipse(round(x, 1), round(y + 9 * sc, 1), round(9 * sc, 1), round(11 * sc, 1),
+                          mix((60, 40, 40), (20, 14, 24), 0.4 - 0.2 * row))
     for k in range(3):
-        chandelier(s, 110 + 210 * k, 8, 1.0)
-    persp_floor(s, 300, 320, 230, [(150, 100, 60), (130, 84, 50)], tile=1.6, depth=0.9)
-    s.rect(0, 296, W, 6, (100, 60, 40), opacity=0.7)
+        chandelier(s, 110 + 210 * k, 6, 1.0)
     s.vignette(0.45)
     return s
 
