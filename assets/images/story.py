@@ -532,30 +532,38 @@ def scene05_corridor():
 def scene06_underground():
     s = Svg(W, H)
     grad_bg(s, [(0, (20, 22, 30)), (0.6, (46, 48, 56)), (1, (30, 28, 30))])
-    s.glow(320, 220, 220, (120, 170, 220), 0.35)
-    # receding arches of a stone vault
+    vy = 210
+    far_t = 0.75 ** 5
+    # the far end: a sealed gate with a cold glow leaking round it
+    s.glow(320, 220, 200, (110, 170, 230), 0.4)
+    s.path("M286,260 V206 A34,34 0 0 1 354,206 V260 Z", fill=(30, 40, 56), stroke=rgb((120, 180, 220)), stroke_width=2)
+    s.line(320, 172, 320, 260, (120, 180, 220), 1.5)
+    s.glow(320, 230, 60, (150, 220, 255), 0.5)
+    # flagstones first, so the piers of the vault stand on them
+    persp_floor(s, vy + 270 * far_t, 320, vy, [(76, 76, 82), (68, 68, 74), (84, 82, 84)], tile=3.0, depth=0.84)
+    s.rect(0, vy + 270 * far_t, W, 160, s.lin([(0, (140, 190, 240), 0.25), (1, (140, 190, 240), 0)], 0,
+                                               vy + 270 * far_t, 0, vy + 270 * far_t + 80))
+    # receding arches of a stone vault, far to near
     for k in range(5, -1, -1):
         t = 0.75 ** k
-        w = 620 * t
+        w = 560 * t
         h = 420 * t
         cx = 320
-        base = 230 + 180 * t
+        base = vy + 270 * t
         top = base - h
-        col = mix((40, 40, 50), (120, 110, 100), t)
-        d = (f"M{cx - w / 2 - 40 * t},{base} V{top + w * 0.3} A{w / 2 + 40 * t},{w * 0.4} 0 0 1 {cx + w / 2 + 40 * t},{top + w * 0.3} "
+        pier = 44 * t
+        col = mix((46, 46, 56), (124, 114, 104), t)
+        d = (f"M{cx - w / 2 - pier},{base} V{top + w * 0.3} A{w / 2 + pier},{w * 0.4} 0 0 1 {cx + w / 2 + pier},{top + w * 0.3} "
              f"V{base} H{cx + w / 2} V{top + w * 0.32} A{w / 2},{w * 0.36} 0 0 0 {cx - w / 2},{top + w * 0.32} V{base} Z")
         s.path(d, fill=col, stroke=rgb(mix(col, (0, 0, 0), 0.4)), stroke_width=2)
-        for j in range(1, 6):
-            yy = base - (base - top - w * 0.3) * j / 6
-            s.line(cx - w / 2 - 40 * t, yy, cx - w / 2, yy, mix(col, (0, 0, 0), 0.35), 1)
-            s.line(cx + w / 2, yy, cx + w / 2 + 40 * t, yy, mix(col, (0, 0, 0), 0.35), 1)
+        for j in range(1, 8):
+            yy = base - (base - top - w * 0.3) * j / 8
+            s.line(cx - w / 2 - pier, yy, cx - w / 2, yy, mix(col, (0, 0, 0), 0.35), 1)
+            s.line(cx + w / 2, yy, cx + w / 2 + pier, yy, mix(col, (0, 0, 0), 0.35), 1)
+        s.ellipse(cx, base + 2, w / 2 + pier + 6, 6 * t, (0, 0, 0), opacity=0.25)
         if k in (1, 3):
-            torch(s, cx - w / 2 - 10 * t, top + w * 0.45, 1.2 * t)
-            torch(s, cx + w / 2 + 10 * t, top + w * 0.45, 1.2 * t)
-    # flagstones
-    persp_floor(s, 300, 320, 210, [(80, 78, 80), (66, 64, 68), (90, 86, 84)], tile=4.0, depth=0.82, op=0.9)
-    torch(s, 40, 170, 1.4)
-    torch(s, 600, 170, 1.4)
+            torch(s, cx - w / 2 - pier / 2, top + w * 0.45, 1.2 * t)
+            torch(s, cx + w / 2 + pier / 2, top + w * 0.45, 1.2 * t)
     s.vignette(0.65)
     return s
 
@@ -563,30 +571,50 @@ def scene06_underground():
 def scene07_ancient_device():
     s = Svg(W, H)
     grad_bg(s, [(0, (6, 10, 24)), (0.6, (14, 30, 48)), (1, (10, 16, 26))])
-    # cavern walls
-    s.path("M0,0 H140 Q110,120 150,220 Q120,320 0,360 Z", fill=(20, 26, 36))
-    s.path("M640,0 H500 Q540,110 500,230 Q530,320 640,360 Z", fill=(20, 26, 36))
+    # cavern walls and hanging rock
+    s.path("M0,0 H150 Q116,120 156,220 Q126,320 0,380 Z", fill=(22, 28, 38))
+    s.path("M640,0 H490 Q534,110 494,230 Q524,320 640,380 Z", fill=(22, 28, 38))
+    s.path("M0,0 H640 V26 L600,40 L584,70 L560,36 L520,48 L500,90 L480,44 L430,40 L410,64 L390,34 L330,40 "
+           "L312,60 L296,36 L240,44 L220,76 L200,40 L150,46 L130,84 L112,38 L60,48 L40,70 L20,36 L0,40 Z",
+           fill=(16, 20, 28))
+    s.path("M150,46 L130,84 L112,38", stroke=(60, 90, 110), stroke_width=1.5, opacity=0.6)
+    s.path("M500,90 L480,44", stroke=(60, 90, 110), stroke_width=1.5, opacity=0.6)
+    # the ground, lit from the machine
+    s.rect(0, 290, W, 190, s.lin([(0, (24, 36, 48)), (1, (8, 12, 18))], 0, 290, 0, 480))
+    s.ellipse(320, 300, 330, 50, (60, 200, 240), opacity=0.14)
     # the beam and the glow of the machine
     s.open("g", filter=s.blur(8))
-    s.poly([(270, 0), (370, 0), (420, 250), (220, 250)], (80, 220, 255), opacity=0.18)
+    s.poly([(280, 0), (360, 0), (420, 240), (220, 240)], (80, 220, 255), opacity=0.2)
     s.close()
-    s.glow(320, 250, 300, (60, 200, 240), 0.5, sy=0.5)
-    # obelisks around
-    for ox, h in ((120, 190), (200, 150), (440, 150), (520, 190)):
-        s.poly([(ox - 18, 300), (ox - 12, 300 - h), (ox, 300 - h - 20), (ox + 12, 300 - h), (ox + 18, 300)],
-               s.lin([(0, (50, 70, 80)), (1, (20, 30, 40))], ox - 18, 0, ox + 18, 0))
+    s.glow(320, 240, 300, (60, 200, 240), 0.5, sy=0.5)
+    # obelisks carved with glowing marks
+    for ox, h, base in ((110, 200, 300), (196, 150, 282), (444, 150, 282), (530, 200, 300)):
+        s.poly([(ox - 18, base), (ox - 12, base - h), (ox, base - h - 20), (ox + 12, base - h), (ox + 18, base)],
+               s.lin([(0, (56, 76, 88)), (1, (20, 30, 40))], ox - 18, 0, ox + 18, 0))
         for j in range(4):
-            yy = 300 - h + 30 + j * 28
-            s.rect(ox - 6, yy, 12, 4, (90, 230, 250), opacity=0.7)
-            s.glow(ox, yy + 2, 14, (90, 230, 250), 0.5)
-    # the dish-like machine: stacked discs with glowing rings and glyph ticks
-    cx, cy = 320, 255
-    for k, (rx, dy, col) in enumerate(((250, 40, (40, 50, 60)), (220, 20, (60, 76, 86)), (190, 0, (80, 100, 110)))):
-        s.ellipse(cx, cy + dy + 18, rx, rx * 0.24, mix(col, (0, 0, 0), 0.4))
+            yy = base - h + 30 + j * 28
+            s.path(f"M{ox - 6},{yy} h12 M{ox},{yy - 4} v8" if j % 2 else f"M{ox - 5},{yy + 3} L{ox},{yy - 4} L{ox + 5},{yy + 3}",
+                   stroke=(120, 240, 255), stroke_width=2, opacity=0.85)
+            s.glow(ox, yy, 14, (90, 230, 250), 0.45)
+    # the dish-like machine: stacked stone discs, a carved rim, rings of light
+    cx, cy = 320, 236
+    for rx, dy, col in ((250, 44, (40, 50, 60)), (222, 22, (60, 76, 86)), (194, 0, (82, 100, 110))):
+        s.ellipse(cx, cy + dy + 18, rx, rx * 0.24, mix(col, (0, 0, 0), 0.45))
+        s.rect(cx - rx, cy + dy, 2 * rx, 18, mix(col, (0, 0, 0), 0.3))
         s.ellipse(cx, cy + dy, rx, rx * 0.24, col, stroke=rgb((120, 220, 240)), stroke_width=1.5)
+        # carvings on the rim's side
+        s.open("g", stroke=rgb((110, 220, 240)), stroke_width=1.2, opacity=0.55)
+        for j in range(-9, 10):
+            a = j / 10 * 1.45
+            x = cx + rx * math.sin(a)
+            y = cy + dy + rx * 0.24 * math.cos(a) + 4
+            if j % 2:
+                s.add(f'<circle cx="{x:.1f}" cy="{y + 5.5:.1f}" r="2.2" fill="none"/>')
+            else:
+                s.add(f'<path d="M{x:.1f},{y + 1:.1f} L{x + 3:.1f},{y + 5.5:.1f} L{x:.1f},{y + 10:.1f} L{x - 3:.1f},{y + 5.5:.1f} Z"/>')
+        s.close()
     for k, r in enumerate((170, 130, 90, 50)):
-        s.ellipse(cx, cy, r, r * 0.24, "none", stroke=rgb((120, 240, 255)), stroke_width=3 - k * 0.4,
-                  opacity=0.9)
+        s.ellipse(cx, cy, r, r * 0.24, "none", stroke=rgb((120, 240, 255)), stroke_width=3 - k * 0.4, opacity=0.9)
         n = int(r / 4)
         s.open("g", stroke=rgb((180, 250, 255)), stroke_width=1.2, opacity=0.7)
         for j in range(n):
@@ -597,14 +625,15 @@ def scene07_ancient_device():
         s.close()
     s.ellipse(cx, cy, 36, 9, (220, 255, 255))
     s.glow(cx, cy, 80, (170, 250, 255), 0.8, sy=0.5)
+    # floating rings over the centre
+    for k, (r, y) in enumerate(((60, 150), (40, 110), (24, 78))):
+        s.ellipse(cx, y, r, r * 0.22, "none", stroke=rgb((160, 250, 255)), stroke_width=2.5 - k * 0.5, opacity=0.7)
     # motes of light rising
     s.seed(77)
     for i in range(60):
         x = cx + s.r(-200, 200)
-        y = s.r(20, 260)
+        y = s.r(40, 250)
         s.circle(round(x, 1), round(y, 1), round(s.r(0.8, 2.2), 1), (160, 250, 255), opacity=round(s.r(0.2, 0.9), 2))
-    s.rect(0, 300, W, 180, s.lin([(0, (20, 30, 40)), (1, (8, 12, 18))], 0, 300, 0, 480))
-    s.ellipse(cx, 330, 300, 30, (60, 200, 240), opacity=0.12)
     s.vignette(0.5)
     return s
 

@@ -30,7 +30,7 @@ def dialogue_balloon(tail_x, tail_tip, edge, line):
     """The 640-wide dialogue box at (0, 340); text runs from x 60..100 at y 25..95 inside."""
     s = Svg(640, 140)
     _balloon_body(s, 8, 22, 632, 134, 22, ((tail_x - 34, tail_x + 10), tail_tip), edge, (255, 255, 253),
-                  (240, 243, 247))
+                  (240, 243, 247), op=0.98)
     s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none", stroke=rgb(line), stroke_width=1.5,
          opacity=0.9)
     return s
@@ -250,7 +250,7 @@ def icon():
     bg = s.rad([(0, (60, 140, 170)), (1, (14, 40, 70))], 26, 22, 44)
     s.el("rect", x=1, y=1, width=62, height=62, rx=12, fill=bg)
     _dish(s, 32, 36, 27, 21, 3)
-    face = s.lin([(0, (255, 255, 255)), (0.4, (150, 250, 230)), (1, (20, 140, 170))], 0, 0, 0, 100)
+    face = s.lin(LOGO_FACE, 0, 0, 0, 100)
     draw_word(s, "Z", 14, 6, 0.42, [(rgb((14, 30, 60)), 34, 0, 0, 1), ("#ffffff", 24, 0, 0, 1),
                                     (face, 16, 0, 0, 1)])
     _amoeba(s, 49, 46, 7, 2)
