@@ -638,39 +638,80 @@ def scene07_ancient_device():
     return s
 
 
+def audience_tiers(s, x0, x1, y_top, rows, seed, lean):
+    """Rows of spectators rising away from the stage, rim-lit by the stage lights."""
+    s.seed(seed)
+    for r in range(rows):
+        y = y_top + r * 26
+        sc = 0.7 + 0.12 * r
+        s.rect(x0, y + 30 * sc, x1 - x0, 40, (30, 20, 44))
+        s.rect(x0, y + 30 * sc, x1 - x0, 3, (90, 70, 130), opacity=0.6)
+        n = int((x1 - x0) / (34 * sc))
+        for i in range(n):
+            x = x0 + (i + 0.5 + s.r(-0.2, 0.2)) * (x1 - x0) / n + lean * r
+            c = mix((20, 14, 34), (50, 36, 70), s.r(0, 1))
+            s.path(f"M{x - 16 * sc:.1f},{y + 44 * sc:.1f} C{x - 16 * sc:.1f},{y + 20 * sc:.1f} {x - 10 * sc:.1f},{y + 16 * sc:.1f} "
+                   f"{x:.1f},{y + 16 * sc:.1f} C{x + 10 * sc:.1f},{y + 16 * sc:.1f} {x + 16 * sc:.1f},{y + 20 * sc:.1f} "
+                   f"{x + 16 * sc:.1f},{y + 44 * sc:.1f} Z", fill=c)
+            s.ellipse(round(x, 1), round(y + 8 * sc, 1), round(7 * sc, 1), round(8.5 * sc, 1), c)
+            s.path(f"M{x - 6 * sc:.1f},{y + 2 * sc:.1f} Q{x:.1f},{y - 2 * sc:.1f} {x + 6 * sc:.1f},{y + 2 * sc:.1f}",
+                   stroke=(200, 170, 255), stroke_width=1.2, opacity=0.5)
+
+
 def scene08_stage():
     s = Svg(W, H)
     grad_bg(s, [(0, (10, 8, 30)), (0.6, (40, 20, 70)), (1, (20, 10, 30))])
     # lighting truss
-    s.rect(0, 20, W, 10, (70, 70, 90))
-    for x in range(0, W, 20):
-        s.line(x, 20, x + 20, 30, (100, 100, 120), 1.5)
+    s.rect(0, 14, W, 12, (70, 70, 90))
+    for x in range(0, W, 16):
+        s.line(x, 14, x + 16, 26, (110, 110, 130), 1.5)
     # the big screen with the tournament's emblem (a dish and three colonies)
-    s.rect(190, 44, 260, 130, (20, 30, 60), stroke="#8090c0", stroke_width=3)
-    s.rect(196, 50, 248, 118, s.rad([(0, (60, 120, 200)), (1, (20, 30, 70))], 320, 110, 140))
-    s.ellipse(320, 110, 70, 40, "none", stroke="#d8f4ff", stroke_width=4)
+    s.rect(184, 38, 272, 140, (16, 20, 40), stroke="#8090c0", stroke_width=3)
+    s.rect(192, 46, 256, 124, s.rad([(0, (70, 130, 210)), (1, (20, 30, 70))], 320, 108, 150))
+    s.open("g", opacity=0.15, stroke="#ffffff", stroke_width=1)
+    for y in range(50, 170, 4):
+        s.add(f'<line x1="192" y1="{y}" x2="448" y2="{y}"/>')
+    s.close()
+    s.ellipse(320, 108, 74, 42, "none", stroke="#d8f4ff", stroke_width=4)
+    s.ellipse(320, 108, 60, 32, "none", stroke="#d8f4ff", stroke_width=1.5, opacity=0.6)
     for (dx, dy, c) in ((-24, -6, (80, 210, 100)), (10, 12, (235, 80, 80)), (28, -14, (80, 120, 240))):
-        s.circle(320 + dx, 110 + dy, 9, c, stroke="#ffffff", stroke_width=2)
+        s.circle(320 + dx, 108 + dy, 9, c, stroke="#ffffff", stroke_width=2)
+    for sx in (160, 462):
+        s.rect(sx, 60, 18, 100, (30, 30, 44), stroke="#505070", stroke_width=2)
+        for j in range(3):
+            s.circle(sx + 9, 80 + 30 * j, 6, (50, 50, 70), stroke="#707090", stroke_width=1.5)
     # side banners
     for bx, c in ((40, (180, 40, 60)), (556, (40, 80, 180))):
-        s.path(f"M{bx},40 H{bx + 44} V210 L{bx + 22},190 L{bx},210 Z", fill=c, stroke="#e0c070", stroke_width=2)
+        s.path(f"M{bx},34 H{bx + 44} V190 L{bx + 22},172 L{bx},190 Z", fill=c, stroke="#e0c070", stroke_width=2)
+        s.circle(bx + 22, 80, 10, "none", stroke="#e0c070", stroke_width=2)
+    # the audience on rising tiers at both sides
+    audience_tiers(s, -20, 190, 170, 3, 8, -8)
+    audience_tiers(s, 450, 660, 170, 3, 9, 8)
     # spotlights crossing
-    s.open("g", filter=s.blur(6), opacity=0.28)
+    s.open("g", filter=s.blur(6), opacity=0.26)
     for x0, x1, c in ((60, 380, (255, 220, 160)), (580, 260, (170, 200, 255)), (320, 320, (255, 180, 255))):
-        s.poly([(x0 - 10, 26), (x0 + 10, 26), (x1 + 90, 330), (x1 - 90, 330)], c)
+        s.poly([(x0 - 10, 24), (x0 + 10, 24), (x1 + 90, 310), (x1 - 90, 310)], c)
     s.close()
     for x in (60, 320, 580):
-        s.ellipse(x, 34, 12, 8, (255, 250, 220))
-    # the stage and the game's device on it
-    s.rect(0, 280, W, 200, s.lin([(0, (90, 60, 110)), (1, (30, 20, 40))], 0, 280, 0, 480))
-    s.rect(0, 276, W, 6, (220, 190, 110))
-    s.ellipse(320, 300, 170, 34, (40, 40, 60))
-    s.ellipse(320, 292, 150, 28, (210, 210, 170), stroke="#e8e8c0", stroke_width=3)
-    s.ellipse(320, 292, 120, 22, "none", stroke="#6080a0", stroke_width=2, opacity=0.6)
-    s.glow(320, 292, 170, (255, 240, 200), 0.35, sy=0.25)
-    # audience rows in the dark at both sides
-    silhouettes(s, 196, -30, 170, 5, (14, 10, 26), 8, 1.2)
-    silhouettes(s, 196, 470, 670, 5, (14, 10, 26), 9, 1.2)
+        s.ellipse(x, 30, 12, 8, (255, 250, 220))
+        s.glow(x, 30, 26, (255, 240, 200), 0.6)
+    # the stage: a glossy floor with a row of footlights, the game's device in the middle
+    s.rect(0, 262, W, 218, s.lin([(0, (96, 64, 120)), (0.4, (60, 40, 80)), (1, (24, 16, 34))], 0, 262, 0, 480))
+    s.rect(0, 258, W, 6, (220, 190, 110))
+    for x in range(10, W, 30):
+        s.circle(x, 270, 2.5, (255, 230, 170))
+        s.glow(x, 270, 10, (255, 220, 150), 0.5)
+    for cx in (118, 522):
+        # the two players' consoles
+        s.poly([(cx - 30, 330), (cx + 30, 330), (cx + 24, 280), (cx - 24, 280)], (50, 50, 70), stroke="#9090b0",
+               stroke_width=1.5)
+        s.poly([(cx - 26, 280), (cx + 26, 280), (cx + 20, 266), (cx - 20, 266)], (90, 200, 240), opacity=0.85)
+    s.ellipse(320, 312, 150, 30, (40, 36, 60))
+    s.rect(170, 296, 300, 16, (60, 56, 84))
+    s.ellipse(320, 296, 150, 30, (210, 210, 170), stroke="#e8e8c0", stroke_width=3)
+    s.ellipse(320, 296, 122, 23, "none", stroke="#6080a0", stroke_width=2, opacity=0.6)
+    s.glow(320, 296, 170, (255, 240, 200), 0.35, sy=0.25)
+    s.ellipse(320, 380, 200, 20, (255, 230, 255), opacity=0.06)
     s.vignette(0.5)
     return s
 
