@@ -179,6 +179,10 @@ def play():
         h = 8 if i % 10 == 0 else (5 if i % 5 == 0 else 3)
         s.add(f'<line x1="{W - 2}" y1="{y}" x2="{W - 2 - h}" y2="{y}" stroke-width="1"/>')
     s.close()
+    # the panels: calm darker plates for the figures at each side
+    for x0, x1 in ((0, 196), (416, 640)):
+        s.el("rect", x=x0 + 2, y=6, width=x1 - x0 - 4, height=H - 12, rx=12,
+             fill=rgb((16, 20, 30)), opacity=0.28)
     # the aperture ring: light from the condenser spills round the dish
     s.circle(310, 240, 250, s.rad([(0.78, (150, 230, 255), 0.0), (0.84, (150, 230, 255), 0.35),
                                     (0.9, (90, 160, 220), 0.18), (1, (40, 80, 140), 0.0)], 310, 240, 250))
@@ -196,10 +200,6 @@ def play():
     for x, y in ((16, 16), (624, 16), (16, 464), (624, 464)):
         s.circle(x, y, 6, (110, 120, 140), stroke=rgb((30, 36, 48)), stroke_width=1.5)
         s.line(x - 4, y - 4, x + 4, y + 4, (40, 46, 60), 1.5)
-    # the panels: calm darker plates for the figures at each side
-    for x0, x1 in ((0, 196), (416, 640)):
-        s.el("rect", x=x0 + 2, y=6, width=x1 - x0 - 4, height=H - 12, rx=12,
-             fill=rgb((16, 20, 30)), opacity=0.28)
     s.vignette(0.45)
     return s
 

@@ -33,6 +33,9 @@ def dialogue_balloon(tail_x, tail_tip, edge, line):
                   (240, 243, 247), op=0.98)
     s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none", stroke=rgb(line), stroke_width=1.5,
          opacity=0.9)
+    # a little trail of colonies in the corner, clear of the text (also when mirrored)
+    for cx, cy, r in ((612, 112, 4), (601, 118, 2.8), (592, 121, 1.8)):
+        s.circle(cx, cy, r, line)
     return s
 
 
