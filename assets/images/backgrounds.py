@@ -1,6 +1,7 @@
 """The four screen backgrounds: title, play screen, setup/lectures and ranking."""
 
 import math
+import random
 
 from svgkit import Svg, blob_path, mix, rgb
 
@@ -53,14 +54,11 @@ def _flask(s, x, y, h, col, op=1.0):
          f"H{x + w / 2 - 4} Q{x + w / 2},{y} {x + w / 2},{y - h * 0.05} L{x + neck / 2},{y - h * 0.62} V{y - h} Z")
     s.path(d, fill=(200, 235, 245), opacity=0.25 * op, stroke=(200, 240, 250), stroke_width=1.5)
     lvl = y - h * 0.35
-    t = (y - lvl) / (h * 0.95)
-    lw = w / 2 - (w / 2 - neck / 2) * (1 - t) * 0.0
-    s.path(f"M{x - w / 2 + (lvl - y + h * 0.05) * -0.0 + h * 0.2},{lvl} H{x + w / 2 - h * 0.2} "
+    s.path(f"M{x - w / 2 + h * 0.2},{lvl} H{x + w / 2 - h * 0.2} "
            f"L{x + w / 2},{y - h * 0.05} Q{x + w / 2},{y} {x + w / 2 - 4},{y} H{x - w / 2 + 4} "
            f"Q{x - w / 2},{y} {x - w / 2},{y - h * 0.05} Z", fill=col, opacity=0.75 * op)
     s.rect(x - neck / 2 - 2, y - h - 3, neck + 4, 4, (220, 240, 250), opacity=0.6 * op)
     s.line(x - w / 2 + 5, y - 6, x - neck / 2 + 1, y - h * 0.58, (255, 255, 255), 1.5, opacity=0.5 * op)
-    del lw
 
 
 def _tube_rack(s, x, y, n, op=1.0):
@@ -207,7 +205,6 @@ def play():
 # --- setup and lectures --------------------------------------------------------
 
 def _schematic_cell(s, cx, cy, r, seed, op):
-    import random
     d = blob_path(cx, cy, r, r * 0.15, 12, random.Random(seed))
     s.path(d, stroke=(120, 200, 230), stroke_width=1.5, opacity=op, stroke_dasharray="6 4")
     s.circle(cx + r * 0.2, cy, r * 0.3, "none", stroke=rgb((120, 200, 230)), stroke_width=1.2, opacity=op)
@@ -249,11 +246,9 @@ def _laurel(s, cx, cy, r, col, op):
     for side in (-1, 1):
         for k in range(9):
             a = math.radians(100 + k * 16)
-            x = cx + side * r * math.cos(a) * -1
-            y = cy + r * math.sin(a) * -1 + r * 0.1
             x = cx - side * r * math.cos(a)
             y = cy + r * math.sin(a)
-            rot = (math.degrees(a) + 90) * side * -1
+            rot = -side * (math.degrees(a) + 90)
             s.ellipse(round(x, 1), round(y, 1), 7, 16, col, opacity=op, transform=f"rotate({rot:.1f} {x:.1f} {y:.1f})")
 
 

@@ -824,7 +824,6 @@ def scene10_banquet():
         window_glow(s, wx, 40, 70, 150, (50, 60, 120), frame=(200, 170, 110), arch=True)
         curtain(s, wx - 18, wx + 8, 30, 220, (150, 40, 40), 2)
         curtain(s, wx + 62, wx + 88, 30, 220, (150, 40, 40), 2)
-    stars(s, 0, 0, 1)
     s.seed(55)
     for wx in (30, 150, 420, 540):
         for _ in range(5):

@@ -13,7 +13,7 @@ def _attrs(kw):
     return " ".join(out)
 
 
-def rgb(c, a=None):
+def rgb(c):
     """(r, g, b) or '#hex' to an SVG colour string."""
     if isinstance(c, str):
         return c

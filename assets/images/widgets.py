@@ -1,6 +1,7 @@
 """Balloons, signs, panel cells, the logo and the window icon."""
 
 import math
+import random
 
 from letters import draw_word, word_width
 from svgkit import Svg, blob_path, rgb
@@ -195,7 +196,6 @@ def _dish(s, cx, cy, rx, ry, seed):
 
 
 def _amoeba(s, cx, cy, r, seed):
-    import random
     rng = random.Random(seed)
     d = blob_path(cx, cy, r, r * 0.16, 14, rng)
     body = s.rad([(0, (210, 255, 230), 0.95), (0.7, (110, 220, 170), 0.9), (1, (40, 150, 120), 0.95)],
