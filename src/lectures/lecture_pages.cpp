@@ -4,20 +4,15 @@
 
 #include "app/assets.h"
 
+// The locked labels escape one "?" so that no "??(" trigraph appears.
 const LectureTopic lectureTopics[LectureTopicCount] = {
     {"Zentarisの基礎", nullptr, 0, 1, 7},
     {"重要項目１（計算式）", nullptr, 0, 11, 19},
     {"重要項目２（終了時）", nullptr, 0, 21, 25},
     {"ブースト!", nullptr, 0, 31, 35},
     {"戦術と考察", nullptr, 0, 41, 50},
-    {"100億以上の研究",
-     "??????"
-     "(100億)",
-     1000000000u, 55, 61},
-    {"全国の猛者",
-     "??????"
-     "(130億)",
-     1300000000u, 65, 69},
+    {"100億以上の研究", "?????\?(100億)", 1000000000u, 55, 61},
+    {"全国の猛者", "?????\?(130億)", 1300000000u, 65, 69},
 };
 
 namespace {
