@@ -366,6 +366,51 @@ TEST_F(Bacteria, BreedingChanceGrowsWithLevelAndBoost) {
     }
 }
 
+TEST_F(Bacteria, ChildrenLandByColourNearTowardOrAwayFromTheAmoeba) {
+    // Parents at (250, 240), the amoeba's centre 100 to their right.
+    struct Case {
+        int colour, level;
+        float meanX, halfWidthX, halfWidthY;
+    } cases[] = {
+        {Green, 10, 250, 20, 20},  {Red, 1, 275, 25, 25}, // pulled a quarter of the way
+        {Red, 5, 283.33f, 33, 33},                        // a third
+        {Red, 10, 300, 50, 50},                           // halfway
+        {Blue, 10, 240, 20, 20},                          // pushed a tenth away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour * 100 + c.level);
+        double sumX = 0, sumY = 0;
+        int children = 0;
+        for (int frame = 0; frame < 25; ++frame) {
+            SetUp();
+            amoebaX = 350;
+            amoebaY = 240;
+            for (Point& p : amoebaBody) p = {310, 60};
+            enemyLevel = c.level;
+            boostLevel = 40;
+            comboTimer = 1000;
+            // Children take the free slots below their parents: they wait for the next frame.
+            for (int j = 500; j < 1500; ++j) Put(j, 250, 240, 1, c.colour);
+            StepBacteria();
+            for (int j = 0; j < 500; ++j) {
+                const Bacterium& b = bacteria[j];
+                if (b.age == 0) continue;
+                ASSERT_EQ(b.colour, c.colour);
+                // The parent stepped one pixel before it bred.
+                ASSERT_LE(std::fabs(b.x - c.meanX), c.halfWidthX + 1.01f);
+                ASSERT_LE(std::fabs(b.y - 240), c.halfWidthY + 1.01f);
+                sumX += b.x;
+                sumY += b.y;
+                children += 1;
+            }
+        }
+        ASSERT_GT(children, 60);
+        double spread = c.halfWidthX / std::sqrt(children) * 4;
+        EXPECT_NEAR(sumX / children, c.meanX, spread);
+        EXPECT_NEAR(sumY / children, 240, spread);
+    }
+}
+
 TEST_F(Bacteria, FullSlotArrayBreedsNothing) {
     FillTheRest();
     enemyLevel = 10;
