@@ -49,9 +49,9 @@ std::vector<Text> CaptureTexts(const std::function<void()>& draw) {
         start = end == std::string::npos ? all.size() : end + 1;
         Text t;
         int used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
                    &used) == 6) {
-            t.text = line.substr(used);
+            t.text = line.substr(used + 1); // one space before the text
             out.push_back(t);
         }
     }
