@@ -149,7 +149,8 @@ class StoryRig : public ::testing::Test {
   protected:
     zt::TempDir dir;
     FILE* trace = nullptr;
-    std::vector<int> stepsAfterPass; // storyStep after every pass run so far
+    std::vector<int> stepsBeforePass; // storyStep when each pass began, by frameCounter
+    std::vector<int> stepsAfterPass;  // and when it ended
 
     void SetUp() override {
         StartMedia();
@@ -174,6 +175,7 @@ class StoryRig : public ::testing::Test {
     }
 
     void Pass(int keys = 0) {
+        stepsBeforePass.push_back(storyStep);
         PlatformBeginPass((int)frameCounter);
         PlatformSetKeys(keys, false);
         ClearScreen();
