@@ -149,6 +149,7 @@ class StoryRig : public ::testing::Test {
   protected:
     zt::TempDir dir;
     FILE* trace = nullptr;
+    bool withTitleAndRanking = false; // run the screens the story is entered from and left to
     std::vector<int> stepsBeforePass; // storyStep when each pass began, by frameCounter
     std::vector<int> stepsAfterPass;  // and when it ended
 
@@ -180,7 +181,12 @@ class StoryRig : public ::testing::Test {
         PlatformSetKeys(keys, false);
         ClearScreen();
         PlatformSetHandlerPhase(true);
-        if (screenState == ScreenStory) UpdateStory();
+        if (screenState == ScreenStory)
+            UpdateStory();
+        else if (withTitleAndRanking && screenState == ScreenTitle)
+            UpdateTitle();
+        else if (withTitleAndRanking && screenState == ScreenRanking)
+            UpdateRanking();
         PlatformSetHandlerPhase(false);
         FlipScreen();
         frameCounter += 1;
