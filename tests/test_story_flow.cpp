@@ -110,3 +110,33 @@ TEST_F(StoryFlow, FourLossesInTheFinalLeaveItsPlacement) {
 }
 
 } // namespace
+
+// The same first story through the runner, keys only: title menu, prologue, round 1's call.
+TEST(StoryRunner, FirstStoryReachesRoundOne) {
+    zt::TempDir dir;
+    std::string keys = zt::KeyScript(dir, "3 D\n15 R\n27 R\n40-699 D\n");
+    ASSERT_EQ(zt::RunHeadless({"--dir", dir.path, "--seed", "5", "--frames", "700", "--keys", keys,
+                               "--trace", dir / "trace.txt", "--dump", "699:" + dir / "end.json"}),
+              0);
+    zt::Json end = zt::ReadJson(dir / "end.json");
+    EXPECT_EQ(end["screenState"].Int(), ScreenSetup);
+    EXPECT_EQ(end["storyStep"].Int(), 62);
+    EXPECT_EQ(end["storyShortcutStep"].Int(), 52);
+    EXPECT_EQ(end["continuesLeft"].Int(), 3);
+    EXPECT_GE(end["opponentScore"].Int(), 50);
+    EXPECT_LE(end["opponentScore"].Int(), 58);
+
+    std::vector<std::string> story;
+    for (const std::string& line : zt::TraceLines(dir / "trace.txt")) {
+        std::string event = line.substr(line.find(' ') + 1);
+        if (event.rfind("music", 0) == 0 || event.rfind("load media/story", 0) == 0 ||
+            event == "delay 800")
+            story.push_back(event);
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{
+                         "music media/tamsp12.mid", "music-stop", "music media/tam-n14.mid",
+                         "delay 800", "load media/story-02.jpg", "load media/story-03.jpg",
+                         "load media/story-04.jpg", "load media/story-05.jpg", "music-stop",
+                         "load media/story-06.jpg", "music media/tamco05.mid",
+                         "load media/story-07.jpg", "load media/story-08.jpg"}));
+}
