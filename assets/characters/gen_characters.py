@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing may be written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from assistant import Assistant  # noqa: E402

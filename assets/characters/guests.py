@@ -38,7 +38,7 @@ class Strategist(Guest):
                  P("M-30,-20 C-20,-12 -16,0 -22,16 C-12,4 -10,-10 -14,-24 Z", H.base, 1.8),
                  op(P("M-28,-58 C-12,-70 14,-72 30,-60 C18,-64 -4,-64 -20,-52 Z", H.light), 0.7),
                  P("M-10,-26 C-4,-44 6,-60 20,-70 M8,-28 C14,-44 22,-54 34,-58", "none", 1.1, H.dark)]
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,90) scale(0.95)")
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,94) scale(1.0)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180
@@ -74,20 +74,20 @@ class Athlete(Guest):
 
     def head(self, doc, x):
         H = self.HAIR
-        pts = spiky(6, -24, 52, 54, 150, 395, 8, 0.34, 0.8, seed=7)
+        pts = spiky(6, -28, 54, 56, 150, 395, 9, 0.4, 0.8, seed=7)
         rear = P("M%.2f,%.2f " % pts[0] + tufts(pts) + " Z", H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        fr = [(42, -4), (34, -20), (30, 0), (22, -22), (14, -2), (6, -24), (-4, -6), (-12, -26), (-22, -4),
+        crown = spiky(4, -34, 50, 50, 182, 358, 7, 0.34, 0.9, seed=11)
+        fr = [(44, -2), (34, -20), (30, 0), (22, -22), (14, -2), (6, -24), (-4, -6), (-12, -26), (-22, -4),
               (-28, -22), (-40, 8)]
-        d = "M44,-2 C52,-50 30,-84 0,-84 C-30,-84 -50,-64 -46,-20 C-45,-10 -43,0 -40,8 " + \
-            " ".join("L%d,%d" % p for p in fr[::-1]) + " Z"
+        d = "M%.2f,%.2f " % crown[0] + tufts(crown) + " " + " ".join("L%d,%d" % p for p in fr) + " Z"
         front = [P(d, H.grad(doc, 0, 0, 0.2, 1), 2.2),
-                 op(P("M-26,-60 C-10,-72 14,-72 30,-60 C18,-64 -4,-64 -20,-52 Z", H.light), 0.7)]
+                 op(P("M-26,-60 C-10,-72 14,-72 30,-60 C18,-64 -4,-64 -20,-52 Z", H.light), 0.6)]
         # headband with its knot tails flying behind
-        front.append(P("M-46,-36 C-20,-50 20,-52 50,-38 L50,-28 C20,-42 -20,-40 -46,-26 Z", "#f7f7f7", 1.8))
-        front.append(P("M50,-36 C62,-40 72,-34 80,-40 C76,-30 66,-28 52,-30 Z M50,-32 C62,-28 70,-18 78,-18 "
-                       "C70,-12 60,-18 50,-26 Z", "#f7f7f7", 1.6))
-        front.append(P("M-4,-46 l6,-1 l0,8 l-6,1 Z", "#d33a3a", 1.0))
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,94) scale(0.95)")
+        front.append(P("M-47,-40 C-20,-52 20,-54 51,-40 L51,-29 C20,-43 -20,-41 -47,-28 Z", "#f7f7f7", 1.8))
+        front.append(P("M50,-38 C62,-42 72,-36 80,-42 C76,-32 66,-30 52,-32 Z M50,-34 C62,-30 70,-20 78,-20 "
+                       "C70,-14 60,-20 50,-28 Z", "#f7f7f7", 1.6))
+        front.append(P("M-4,-48 l6,-1 l0,8 l-6,1 Z", "#d33a3a", 1.0))
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,96) scale(1.0)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180
@@ -133,10 +133,12 @@ class Lady(Guest):
 
     def hair_back(self, doc):
         H = self.HAIR
-        d = ("M96,60 C70,90 64,160 74,220 C80,260 70,300 76,362 L236,362 C232,300 220,260 226,220 "
-             "C236,160 226,90 196,60 Z")
+        d = ("M98,60 C78,90 70,130 80,160 C88,180 70,200 76,226 C82,250 66,270 74,296 C80,316 70,336 78,362 "
+             "L228,362 C234,336 222,316 228,296 C236,270 220,250 226,226 C232,200 214,180 222,160 "
+             "C232,130 224,90 200,60 Z")
         return P(d, H.grad(doc, 0, 0, 0.4, 1), 2.2) + P(
-            "M92,140 C86,190 96,230 88,290 M212,140 C222,190 210,240 220,300 M200,110 C214,150 204,190 214,230",
+            "M92,150 C98,176 84,200 90,230 C96,256 82,276 88,300 M212,150 C206,176 222,200 214,230 "
+            "C208,256 224,276 216,300",
             "none", 1.2, H.dark)
 
     def head(self, doc, x):
@@ -151,7 +153,7 @@ class Lady(Guest):
                  P("M-40,-40 C-34,-58 -18,-70 0,-72", "none", 1.1, H.dark),
                  E(38, 22, 3.5, 3.5, "#e8f2ff", 1.2),  # earring
                  E(38, 30, 3, 5, "#3ad0a0", 1.2)]
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,92) scale(0.88)")
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,94) scale(0.94)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 172
@@ -200,7 +202,7 @@ class Duelist(Guest):
 
     def hair_back(self, doc):
         H = self.HAIR
-        return P("M92,56 C70,100 66,200 70,300 L72,416 L234,416 L232,300 C236,200 230,100 206,56 Z",
+        return P("M100,56 C84,100 82,200 86,300 L88,416 L218,416 L216,300 C220,200 216,100 200,56 Z",
                  H.grad(doc, 0, 0, 0.4, 1), 2.2) + P("M96,160 L92,330 M210,160 L214,340 M200,120 L206,280",
                                                     "none", 1.1, shade(H.base, 0.3))
 
@@ -216,7 +218,7 @@ class Duelist(Guest):
                  P("M-20,-12 L-18,-40 M-4,-12 L-3,-44 M12,-12 L12,-40 M26,-12 L24,-36", "none", 1.1,
                    shade(H.base, 0.3)),
                  P("M38,-40 L50,-44 L48,-34 Z", "#c0d8f0", 1.4)]  # a silver hairpin
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,90) scale(0.88)")
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,92) scale(0.94)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 170
@@ -261,10 +263,11 @@ class Count(Guest):
         grey = "#b9b6b8"
         rear = P("M-44,-10 C-52,-60 -18,-84 10,-84 C44,-82 60,-56 56,-20 C55,-4 52,14 46,24 L30,10 L30,-10 Z",
                  H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        front = [P("M42,4 C50,-36 40,-78 4,-80 C-30,-82 -48,-60 -44,-24 C-42,-14 -40,-4 -36,4 C-36,-10 -34,-22 "
-                   "-30,-30 C-20,-36 -10,-34 -4,-40 C8,-34 20,-38 30,-32 C36,-22 38,-10 40,2 Z",
+        front = [P("M42,4 C50,-36 40,-80 4,-82 C-30,-84 -48,-60 -44,-24 C-42,-14 -40,-4 -36,4 C-36,-16 -34,-32 "
+                   "-28,-42 C-20,-48 -10,-46 -4,-38 C4,-48 18,-48 28,-42 C34,-30 38,-14 40,2 Z",
                    H.grad(doc, 0, 0, 0.2, 1), 2.2),
-                 P("M-10,-40 C-14,-54 -4,-66 10,-70 M8,-36 C6,-52 16,-64 30,-66", "none", 1.2, H.light),
+                 P("M-24,-46 C-14,-60 4,-68 30,-66 M-4,-42 C4,-58 20,-64 40,-56 M14,-46 C24,-54 36,-52 44,-40",
+                   "none", 1.2, H.light),
                  P("M30,-24 C36,-14 38,-2 38,8 L32,10 C32,0 32,-12 30,-24 Z", grey, 1.4),  # grey temple
                  P("M-36,-22 C-40,-10 -38,2 -36,8 L-32,6 C-34,-4 -34,-14 -36,-22 Z", grey, 1.4)]
         moustache = P("M-4,33 C-10,27 -22,27 -30,31 C-36,34 -42,32 -44,25 C-44,36 -34,41 -26,39 "
@@ -275,7 +278,7 @@ class Count(Guest):
                    + P("M24,14 C30,40 26,70 36,92", "none", 1.2, "#c8a03a")
                    + op(P("M5,3 L11,-1", "none", 1.6, "#ffffff"), 0.9))
         return make_head(doc, self.FACE, x, rear, "".join(front), under=chin,
-                         over=moustache + monocle, transform="translate(150,92) scale(0.95)")
+                         over=moustache + monocle, transform="translate(150,94) scale(1.0)")
 
     def arm_far(self, doc, variant):
         cx, ys = self.CX, self.YS

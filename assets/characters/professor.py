@@ -14,13 +14,13 @@ TROUSERS = "#4a4b58"
 
 FACE = FaceSpec(skin=SKIN, iris="#5a4636", brow="#9da2ab", male=True, old=True, eye_w=(14.0, 19.0),
                 eye_h=15.0, lash=2.6, jaw=1.0, mouth=(-5.0, 41.0))
-HEAD = "translate(88,96) scale(0.9)"
+HEAD = "translate(88,98) scale(0.97)"
 SHOULDER_N, ELBOW_N = (150, 188), (160, 284)
 
 
 def hair_rear(doc):
     fill = HAIR.grad(doc, 0, 0, 0.3, 1)
-    pts = spiky(8, -22, 56, 56, 150, 400, 9, 0.28, 0.6, seed=3)
+    pts = spiky(8, -24, 58, 56, 140, 410, 11, 0.36, 0.7, seed=3)
     d = "M%.2f,%.2f " % pts[0] + tufts(pts) + " Z"
     return P(d, fill, 2.2)
 
@@ -131,9 +131,9 @@ def arm(doc, side, variant):
         cuff = P(tube([(152, 220), (149, 208)], [26, 25], False), COAT.dark, 1.6)
         return upper + fore + cuff + hand(doc, SKIN, 147, 192, -8, "point", 1.15)
     if variant == "chin":  # stroking the beard
-        fore = P(tube([(158, 278), (140, 230), (118, 196)], [28, 26, 23], False), fill, 2.2)
-        cuff = P(tube([(122, 202), (114, 191)], [26, 25], False), COAT.dark, 1.6)
-        return upper + fore + cuff + hand(doc, SKIN, 104, 176, 200, "fist", 1.1)
+        fore = P(tube([(158, 278), (142, 226), (122, 186)], [28, 26, 23], False), fill, 2.2)
+        cuff = P(tube([(125, 192), (118, 180)], [26, 25], False), COAT.dark, 1.6)
+        return upper + fore + cuff + hand(doc, SKIN, 108, 163, 215, "fist", 1.1)
     raise KeyError(variant)
 
 
