@@ -130,7 +130,7 @@ class Assistant(Figure):
         "WA12up.png": Pose(X("wide", "raised", "gasp", ("sweat", "shock"))),
         "WA32up.png": Pose(X("happy", "raised", "laugh", ("blush", "sparkles"))),
         "WA43up.png": Pose(X("closed", "worried", "sad_open", ("tears", "gloom")), restore=(("armN", "fist"),)),
-        "WA51up.png": Pose(X("sparkle", "raised", "smile_open", ("blush",))),
+        "WA51up.png": Pose(X("sparkle", "raised", "open", ("blush", "excl"))),
     }
 
     def limb(self, doc, name, variant):

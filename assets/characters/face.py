@@ -36,7 +36,7 @@ def face_outline(spec):
     j = spec.jaw
     return (
         "M31,-44 C33,-15 %.1f,8 %.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f "
-        "C%.1f,%.1f %.1f,%.1f %.1f,%.1f C-29,32 -33,21 -34,9 C-35,-5 -35,-26 -33,-44 Z"
+        "C%.1f,%.1f %.1f,%.1f %.1f,%.1f C-29,32 -33,21 -34,9 C-35,-5 -35,-26 -33,-44 C-28,-72 26,-74 31,-44 Z"
         % (34 + j, 31 + 2 * j, 24 + 3 * j,
            27 + 3 * j, 38 + 2 * j, 12 + 4 * j, 49 + 1 * j, -5 + 1 * j, 54 + 1 * j,
            -12 - 2 * j, 53 + 2 * j, -19 - 3 * j, 47 + 2 * j, -24 - 2 * j, 40 + 1 * j)
@@ -226,7 +226,7 @@ def extras_over(spec, x):
         out.append(P("M8,19 C9,27 7,35 9,44 C12,36 13,28 12,19 Z", "#bfe8ff", 1.1, "#4a8fc5"))
         out.append(P("M-17,19 C-17,24 -19,30 -18,34 C-15,30 -14,25 -14,19 Z", "#bfe8ff", 1.0, "#4a8fc5"))
     if "shock" in x.extras:
-        for (a, b, c, d) in ((46, -52, 56, -62), (52, -38, 64, -42), (40, -64, 44, -76)):
+        for (a, b, c, d) in ((58, -50, 70, -58), (60, -36, 74, -38), (52, -64, 60, -76)):
             out.append(P("M%d,%d L%d,%d" % (a, b, c, d), "none", 2.6))
     if "gloom" in x.extras:
         lines = []
@@ -237,6 +237,9 @@ def extras_over(spec, x):
         out.append(star(-50, -40, 7, "#fff27a") + star(-44, -58, 4, "#fff27a") + star(52, -52, 5, "#fff27a"))
     if "anger" in x.extras:
         out.append(P("M34,-48 q4,4 0,8 M38,-52 q4,4 8,0 M46,-48 q-4,4 0,8 M38,-36 q4,-4 8,0", "none", 2.2, "#d03040"))
+    if "excl" in x.extras:
+        out.append(P("M49,-84 L59,-83 L53,-60 L48,-60 Z", "#ff6a5a", 1.8))
+        out.append(E(50, -52, 3.4, 3.4, "#ff6a5a", 1.6))
     if "question" in x.extras:
         out.append(P("M46,-62 C46,-72 60,-72 60,-63 C60,-57 53,-56 53,-50", "none", 3.2, INK))
         out.append(E(53, -44, 2, 2, INK))
