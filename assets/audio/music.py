@@ -19,7 +19,7 @@ STEP = PPQ // 4  # one sixteenth
 
 # FluidSynth with the GM font plays hot: channel volumes are scaled so that a full
 # arrangement peaks well below full scale and leaves room for the sound effects.
-MASTER = 0.70
+MASTER = 0.56
 
 NOTE_BASE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
