@@ -264,8 +264,8 @@ TEST_F(MixerDecode, EveryEffectDecodesWithFittingLengthAndLevel) {
         double seconds = (double)n / 2 / Rate;
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LT(seconds, e.maxSeconds);
-        // Headroom: an effect may sound over the music without the sum clipping.
-        EXPECT_LT(Peak(s, n), 29200) << "peak " << Db(Peak(s, n)) << " dBFS";
+        // Headroom (-3 dBFS), so an effect over the music does not drive the mix into clipping.
+        EXPECT_LT(Peak(s, n), 23200) << "peak " << Db(Peak(s, n)) << " dBFS";
         double loud = Db(ShortTermLoudness(s, n));
         EXPECT_GT(loud, -30) << "too quiet to hear over the music";
         EXPECT_LT(loud, -12) << "drowns the music and the other effects";

@@ -19,7 +19,7 @@ STEP = PPQ // 4  # one sixteenth
 
 # FluidSynth with the GM font plays hot: channel volumes are scaled so that a full
 # arrangement peaks well below full scale and leaves room for the sound effects.
-MASTER = 0.70
+MASTER = 0.56
 
 NOTE_BASE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -82,7 +82,6 @@ class Song:
         self.title, self.bpm, self.bars, self.beats = title, bpm, bars, beats
         self.gain = 1.0  # a tune's own balance against the others, on top of MASTER
         self.parts = []
-        self.tempo_changes = []  # (bar, bpm) after the start
 
     @property
     def bar_ticks(self):
@@ -111,14 +110,14 @@ class Song:
         events = [(0, 0, b"\xff\x03" + _vlq(len(self.title)) + self.title.encode())]
         events.append((0, 0, b"\xff\x58\x04" + bytes([self.beats, 2, 24, 8])))
         events.append((0, 0, _tempo(self.bpm)))
-        for bar, bpm in self.tempo_changes:
-            events.append((bar * self.bar_ticks, 0, _tempo(bpm)))
         return _encode(events, self.end)
 
     def _track(self, p):
         ch = p.channel
         events = [(0, 0, b"\xff\x03" + _vlq(len(p.name)) + p.name.encode())]
-        setup = [(0xB0, 121, 0), (0xB0, 0, 0), (0xB0, 7, min(127, round(p.volume * MASTER * self.gain))), (0xB0, 10, p.pan),
+        volume = min(127, round(p.volume * MASTER * self.gain))
+        # Set at the top of every track, so each pass of the loop starts from the same state.
+        setup = [(0xB0, 121, 0), (0xB0, 0, 0), (0xB0, 7, volume), (0xB0, 10, p.pan),
                  (0xB0, 91, p.reverb), (0xB0, 93, p.chorus), (0xB0, 64, 0)]
         for status, a, b in setup:
             events.append((0, 0, bytes([status | ch, a, b])))
@@ -160,7 +159,7 @@ def _encode(events, end):
 # ---- writing music -------------------------------------------------------------------
 
 
-def melody(part, bar, text, velocity=90, gate=0.92, swing=0.0):
+def melody(part, bar, text, velocity=90, gate=0.92):
     """Places the tokens of `text` from the start of `bar`; returns the bar after them."""
     notes = []  # [start, length, key, velocity, gate]
     t = 0
@@ -183,7 +182,7 @@ def melody(part, bar, text, velocity=90, gate=0.92, swing=0.0):
             length = int(n)
         if tok != "r":
             key = pitch(tok)
-            start = t * STEP + _swing(t, swing)
+            start = t * STEP
             if tied is not None and tied[2] == key:
                 tied[1] = start + length * STEP - tied[0]
             else:
@@ -200,10 +199,6 @@ def melody(part, bar, text, velocity=90, gate=0.92, swing=0.0):
     for start, n, key, vel, g in notes:
         part.add(offset + start, max(STEP // 4, int(n * g)), key, vel)
     return bar + t // 16
-
-
-def _swing(step, amount):
-    return int(amount * STEP) if step % 2 == 1 else 0
 
 
 def progression(text):
@@ -307,7 +302,7 @@ def bassline(part, bar, prog, rhythm, octave=2, velocity=96, gate=0.85):
             part.add(bar * 4 * PPQ + i * STEP, int(n * STEP * gate), key, v)
 
 
-def drumbeat(part, bar, bars, lines, velocity=100, swing=0.0):
+def drumbeat(part, bar, bars, lines, velocity=100):
     """`lines` maps a drum key to a pattern of slots (any multiple of 16 long, repeated):
     'X' accent, 'x' normal, 'o' ghost, '.' nothing."""
     levels = {"X": velocity, "x": velocity - 18, "o": velocity - 50}
@@ -316,7 +311,7 @@ def drumbeat(part, bar, bars, lines, velocity=100, swing=0.0):
         for i in range(bars * 16):
             c = pattern[i % len(pattern)]
             if c in levels:
-                start = (bar * 16 + i) * STEP + _swing(i, swing)
+                start = (bar * 16 + i) * STEP
                 part.add(start, STEP // 2, key, max(1, levels[c]))
 
 

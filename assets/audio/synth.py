@@ -237,7 +237,7 @@ def cursor_tick(rng):
     tone = osc(lambda t: 2900 - 6000 * t, 0.05)
     click = biquad(noise(0.05, rng), "high", 4000)
     x = mix(decay(tone, 0.008), decay(click, 0.002), 0, 0.5)
-    return fade_out(level(x, -22))
+    return fade_out(level(x, -20))
 
 
 def setting_click(rng):
@@ -247,14 +247,14 @@ def setting_click(rng):
     x = mix(tock, snap, 0, 0.6)
     tick = decay(osc(1500, 0.04, "triangle"), 0.008)
     x = mix(x, tick, 0.035, 0.45)
-    return fade_out(level(x, -21))
+    return fade_out(level(x, -19))
 
 
 def decision_chime(rng):
     """Two bright bell strikes a fourth apart: confirmed."""
     x = bell(freq_of(83), 0.55, 0.16)
     x = mix(x, bell(freq_of(88), 0.48, 0.18), 0.07, 0.9)
-    return fade_out(level(x, -18), 0.03)
+    return fade_out(level(x, -16), 0.03)
 
 
 def level_up(rng):
@@ -270,7 +270,7 @@ def level_up(rng):
     top = envelope(top, [(0, 0), (0.005, 1), (0.1, 0.8), (0.38, 0)])
     mix(x, top, 3 * 0.065)
     x = biquad(x, "low", 6000)
-    return fade_out(level(x, -18))
+    return fade_out(level(x, -16))
 
 
 def milestone(rng):
@@ -285,7 +285,7 @@ def milestone(rng):
         mix(x, b, 0.11 + 0.02 * j, 0.45)
     twinkle = decay(biquad(noise(0.5, rng), "band", 7000, 2.0), 0.12)
     mix(x, twinkle, 0.12, 0.3)
-    return fade_out(level(x, -18), 0.03)
+    return fade_out(level(x, -16), 0.03)
 
 
 def soft_chime(rng):
@@ -295,7 +295,7 @@ def soft_chime(rng):
     for j, note in enumerate((64, 68, 71, 76)):
         mix(x, bell(freq_of(note), 1.6, 0.45, soft), 0.045 * j, 0.5)
     x = biquad(x, "low", 3000)
-    return fade_out(level(x, -21), 0.05)
+    return fade_out(level(x, -19), 0.05)
 
 
 def buzzer(rng):
@@ -307,7 +307,7 @@ def buzzer(rng):
     mix(x, osc(sag(49), dur, "square"), 0, 0.5)
     x = biquad(x, "low", 1400)
     x = envelope(x, [(0, 0), (0.012, 1), (0.42, 0.9), (0.5, 0)])
-    return level(x, -19)
+    return level(x, -17)
 
 
 def shout(rng):
@@ -341,7 +341,7 @@ def shout(rng):
         b = biquad(osc(freq_of(note), length, "saw"), "low", 2500)
         b = envelope(b, [(0, 0), (0.02, 1), (length * 0.7, 0.8), (length, 0)])
         mix(x, b, at, 0.12)
-    return fade_out(level(x, -16), 0.05)
+    return fade_out(level(x, -14), 0.05)
 
 
 def applause(rng):
@@ -368,7 +368,7 @@ def applause(rng):
         t += rng.expovariate(density)
     x = mix(biquad(low, "band", 1100, 1.2), biquad(high, "band", 2300, 1.0), 0, 0.8)
     x = envelope(x, [(0, 1), (3.0, 0.9), (dur, 0)])
-    return level(x, -19)
+    return level(x, -17)
 
 
 def ranking_loop(rng):
@@ -400,7 +400,7 @@ def ranking_loop(rng):
     shaker = biquad(noise(0.05, rng), "high", 6000)
     for i in range(16):
         put([v * (0.6 if i % 2 else 1.0) for v in decay(shaker, 0.015)], i * eighth)
-    return level(ring, -24)
+    return level(ring, -22)
 
 
 EFFECTS = {

@@ -23,9 +23,9 @@ G5:2 C6:2 Eb6:4 D6:4 C6:4 | D6:4 F#5:4 A5:4 D6:4 | Eb6:4 D6:4 C6:4 Bb5:4 | A5:8 
 
 def song():
     s = Song("Zentaris play 3", 160, 32)
-    s.gain = 1.2
+    s.gain = 1.05
     trumpet = s.part("trumpet", 0, 56, volume=92, pan=64, reverb=50)
-    guitar = s.part("guitar", 1, 29, volume=70, pan=40, reverb=30)
+    guitar = s.part("guitar", 1, 29, volume=62, pan=40, reverb=30)
     strings = s.part("strings", 2, 48, volume=70, pan=88, reverb=70)
     organ = s.part("organ", 3, 17, volume=56, pan=76, reverb=50)
     bass = s.part("bass", 4, 34, volume=100, pan=64, reverb=10)

@@ -15,7 +15,7 @@ G5:2 G5:2 B5:4 E6:6 D6:2 | C#6:2 C#6:2 A5:4 F#6:6 E6:2 |
 D6:2 D6:2 B5:2 G5:2 D6:2 E6:2 G6:4 | E6:6 D6:2 C#6:4 A5:4 |
 """
 HOME = """
-F#5:4 A5:2 D6:6 C#6:2 B5:2 | A5:6 E5:2 A5:4 C#6:4 | B5:4 C#6:4 E6:4 C#6:4 | D6:12 r:4 |
+F#5:4 A5:2 D6:6 C#6:2 B5:2 | A5:6 E5:2 A5:4 C#6:4 | B5:4 D6:4 E6:4 C#6:4 | D6:12 r:4 |
 """
 
 
@@ -34,7 +34,7 @@ def song():
     melody(lead, end, HOME, velocity=96)
     # The bells answer the hook an octave up in the second half of each phrase.
     melody(bells, 4, "r:16 | r:16 | B6:2 C#7:2 D7:2 B6:2 G6:4 B6:4 | A6:8 r:8 |", velocity=70)
-    melody(bells, 12, "r:16 | r:16 | B6:4 C#7:4 E7:4 C#7:4 | D7:12 r:4 |", velocity=70)
+    melody(bells, 12, "r:16 | r:16 | B6:4 D7:4 E7:4 C#7:4 | D7:12 r:4 |", velocity=70)
 
     pad(strings, 0, prog, centre=62, size=4, velocity=60)
     pad(piano, 0, prog, centre=67, size=3, velocity=72, rhythm="X..x..x...x..x..")
