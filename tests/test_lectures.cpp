@@ -293,6 +293,7 @@ TEST(ResearchScreen, AnyKeyTurnsPagesAndTheLastPageLeadsBackToTheMenu) {
         EXPECT_EQ(d["inputWait"].Int(), e.wait) << "pass " << e.pass;
         EXPECT_EQ(d["screenPage"].Int(), e.screenPage) << "pass " << e.pass;
     }
+    EXPECT_EQ(run.Dump(82)["menuCursorY"].Int(), 320); // the title shows the entry chosen before
     std::vector<std::string> want = {"12 sound media/decide9.wav", "24 sound media/cursor31.wav"};
     for (int pass = 30; pass <= 65; pass += 7)
         want.push_back(std::to_string(pass) + " sound media/cursor31.wav");
