@@ -130,6 +130,22 @@ class InProcess : public ::testing::Test {
     FILE* texts = nullptr;
 };
 
+// Width by the fixed-pitch rule: 9 px for ASCII and half-width kana, 18 px for the rest.
+int NominalWidth(const std::string& utf8) {
+    int w = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = (unsigned char)utf8[i];
+        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned cp = len == 1   ? c
+                      : len == 3 ? (c & 15u) << 12 | ((unsigned char)utf8[i + 1] & 63u) << 6 |
+                                       ((unsigned char)utf8[i + 2] & 63u)
+                                 : 0;
+        w += c < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) ? 9 : 18;
+        i += len;
+    }
+    return w;
+}
+
 bool Contains(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& l : lines)
         if (l.find(part) != std::string::npos) return true;
@@ -277,6 +293,7 @@ TEST(ResearchScreen, AnyKeyTurnsPagesAndTheLastPageLeadsBackToTheMenu) {
         EXPECT_EQ(d["inputWait"].Int(), e.wait) << "pass " << e.pass;
         EXPECT_EQ(d["screenPage"].Int(), e.screenPage) << "pass " << e.pass;
     }
+    EXPECT_EQ(run.Dump(82)["menuCursorY"].Int(), 320); // the title shows the entry chosen before
     std::vector<std::string> want = {"12 sound media/decide9.wav", "24 sound media/cursor31.wav"};
     for (int pass = 30; pass <= 65; pass += 7)
         want.push_back(std::to_string(pass) + " sound media/cursor31.wav");
@@ -343,6 +360,7 @@ TEST_F(LectureInProcess, PageTableMatchesAndEveryLineFitsOnScreen) {
             int w = MeasureTextWithFont(font18, "%s", p->lines[i]);
             EXPECT_GT(w, 0);
             EXPECT_LE(x + w, ScreenWidth) << p->lines[i];
+            EXPECT_LE(x + NominalWidth(p->lines[i]), ScreenWidth) << p->lines[i];
         }
         if (s.lines < 3) {
             EXPECT_EQ(p->lines[s.lines], nullptr);
