@@ -1,7 +1,6 @@
 // The play screen: the dish backdrop, the boost pictures, the status panel, and a whole
 // round played through the main loop.
 #include "app/assets.h"
-#include "app/main_loop.h"
 #include "app/session.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -11,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -223,70 +224,49 @@ TEST_F(Play, DishBacteriaAndAmoebaAreDrawnInThatOrder) {
     EXPECT_EQ(Pixel(310, 245), MakeColor(60, 160, 210));
 }
 
-// A whole round through the main loop, from the moment the setup hands over to play.
-struct RoundRun {
+// A whole score-attack round with the runner: the title, the setup's start, then play
+// until the time is up, the amoeba sweeping the dish.
+TEST(PlayRound, WholeScoreAttackRoundFromTheTitle) {
     zt::TempDir dir;
-    unsigned endPass = 0;
-    int endScreen = 0;
-    unsigned boostPass = 600;
-};
+    std::string keys = "5 R\n20 R\n"; // score attack, then start with every level at 3
+    const char* headings[] = {"R", "DR", "D", "L", "UL", "U", "RU", "D"};
+    for (int p = 21; p < 4100; p += 45)
+        keys +=
+            std::to_string(p) + "-" + std::to_string(p + 44) + " " + headings[p / 45 % 8] + "\n";
+    ASSERT_EQ(
+        zt::RunHeadless({"--dir", dir.path, "--frames", "4060", "--keys", zt::KeyScript(dir, keys),
+                         "--trace", dir / "trace", "--dump", "21:" + dir / "start.json", "--dump",
+                         "4050:" + dir / "end.json", "--texts", "100:" + dir / "texts", "--shot",
+                         "100:" + dir / "early.png", "--shot", "3900:" + dir / "late.png"}),
+        0);
+    if (getenv("ZENTARIS_KEEP_TEMP")) printf("shots in %s\n", dir.path.c_str());
 
-bool BeforePass(unsigned pass, void* context) {
-    RoundRun& run = *static_cast<RoundRun*>(context);
-    if (pass == 0) {
-        // What the setup's start leaves with every level at 3.
-        screenState = ScreenPlay;
-        growthPower = 16;
-        poisonResistance = 1.0f;
-        staminaMax = 22;
-        amoebaFluidity = 1.5f;
-        amoebaSpeed = 3.0f;
-        amoebaStamina = 16.5f;
-        restPoints = 2;
-        paramLevel[3] = 3;
-    }
-    if (pass == run.boostPass) comboCount = 1500; // for the picture only
-    // Sweep the dish: turn every 45 passes through right, down, left, up.
-    static const int turns[] = {PadRight, PadDown | PadRight, PadDown, PadLeft, PadUp | PadLeft,
-                                PadUp,    PadRight | PadUp,   PadDown};
-    PlatformSetKeys(turns[pass / 45 % 8], false);
-    if (run.endPass == 0 && pass > 0 && screenState != ScreenPlay) {
-        run.endPass = pass;
-        run.endScreen = screenState;
-    }
-    return pass < 4200 && (run.endPass == 0 || pass < run.endPass + 2);
-}
+    zt::Json start = zt::ReadJson(dir / "start.json");
+    EXPECT_EQ(start["screenState"].Int(), ScreenPlay);
+    EXPECT_EQ(start["staminaMax"].Int(), 22);
+    EXPECT_EQ(start["roundFrames"].Int(), 1) << "the setup started the round in pass 20";
 
-void AfterPass(unsigned pass, void* context) {
-    RoundRun& run = *static_cast<RoundRun*>(context);
-    if (pass == 30 || pass == run.boostPass || pass == 3900 ||
-        (run.endPass == 0 && pass % 500 == 0))
-        PlatformSaveFrame((run.dir / ("play-" + std::to_string(pass) + ".png")).c_str());
-}
+    // Early in the round the panel reads as expected.
+    std::string texts = zt::ReadFile(dir / "texts");
+    EXPECT_NE(texts.find("10 60 16 240 240 140 SCORE"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("225 455 12 230 200 50 RestPointBonus =  20万"), std::string::npos);
 
-TEST(PlayRound, WholeRoundRunsToItsEndThroughTheMainLoop) {
-    RoundRun run;
-    PlatformConfig c;
-    c.headless = true;
-    c.seeded = true;
-    c.seed = 21;
-    c.mediaRoot = ZENTARIS_MEDIA_DIR;
-    PlatformConfigure(c);
-    LoopHooks hooks;
-    hooks.beforePass = BeforePass;
-    hooks.afterPass = AfterPass;
-    hooks.context = &run;
-    ASSERT_EQ(RunGame(&hooks), 0);
-    if (getenv("ZENTARIS_KEEP_TEMP")) printf("shots in %s\n", run.dir.path.c_str());
-
-    ASSERT_NE(run.endPass, 0u) << "the round never ended";
-    EXPECT_EQ(amoebaAlive, 0);
-    EXPECT_LE(roundFrames, 3999);
-    EXPECT_GT(eatenCount, 0);
-    EXPECT_GT(score, 0u);
-    EXPECT_EQ(run.endScreen, roundEndReason == 0 ? ScreenDryUp : ScreenNiceGame);
-    EXPECT_TRUE(roundEndReason != 1 || roundFrames == 3999);
-    EXPECT_TRUE(zt::FileExists(run.dir / "play-30.png"));
+    // The first frame of play is pass 21, so its 4000th is pass 4020: time over.
+    std::vector<std::string> ends = zt::TraceLines(dir / "trace", "sound");
+    EXPECT_NE(std::find(ends.begin(), ends.end(), "4020 sound media/soft-003.mp3"), ends.end());
+    zt::Json end = zt::ReadJson(dir / "end.json");
+    EXPECT_EQ(end["screenState"].Int(), ScreenNiceGame);
+    EXPECT_EQ(end["roundEndReason"].Int(), 1);
+    EXPECT_EQ(end["roundFrames"].Int(), 3999);
+    EXPECT_EQ(end["amoebaAlive"].Int(), 0);
+    EXPECT_EQ(end["enemyLevel"].Int(), 10);
+    EXPECT_GT(end["eatenCount"].Int(), 100);
+    EXPECT_GT(end["score"].number, 100 * 20000.0) << "every eat adds the rest-point bonus";
+    long long counts[4] = {0, 0, 0, 0};
+    for (const zt::Json& b : end["bacteria"].items) counts[b[4].Int()] += 1;
+    EXPECT_EQ(counts[1], end["greenCount"].Int());
+    EXPECT_EQ(counts[2], end["redCount"].Int());
+    EXPECT_EQ(counts[3], end["blueCount"].Int());
 }
 
 } // namespace
