@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -299,6 +300,15 @@ int InitMedia() {
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");         // FlipScreen paces on its own grid
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
             fprintf(stderr, "zentaris: cannot start video: %s\n", SDL_GetError());
+            return -1;
+        }
+        // SDL falls back to an invisible driver when there is no display; a game nobody
+        // can see is a failed start, unless that driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && !getenv("SDL_VIDEODRIVER") &&
+            (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"))) {
+            fprintf(stderr, "zentaris: no display to open the window on (is DISPLAY set?)\n");
+            SDL_Quit();
             return -1;
         }
         int scale = 1;
