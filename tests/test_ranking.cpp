@@ -118,6 +118,11 @@ class Ranking : public ::testing::Test {
     }
 
     // A fresh run: the default table, nothing entered yet.
+    static void TearDownTestSuite() {
+        EndMedia();
+        dir.reset();
+    }
+
     void SetUp() override {
         unlink("score.zts");
         ReadScoreFile();

@@ -132,6 +132,11 @@ class EndScreens : public ::testing::Test {
         imgWA32up = SolidPicture(TopFivePose, "top.png");
     }
 
+    static void TearDownTestSuite() {
+        EndMedia();
+        dir.reset();
+    }
+
     void SetUp() override {
         ResetRound();
         ReadScoreFile();
