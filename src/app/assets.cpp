@@ -29,26 +29,26 @@ struct ImageLoad {
 
 // In loading order; slot 0 of the two portrait arrays is never loaded.
 const ImageLoad imageTable[] = {
-    {&imgTitleBack, "media\\K-title.jpg"},    {&imgLogo, "media\\Zentaris.PNG"},
-    {&imgPlayBack, "media\\haikei.jpg"},      {&imgSetupBack, "media\\setup.JPG"},
-    {&imgRankBack, "media\\rank.JPG"},        {&imgBalloon1, "media\\hukidasi.png"},
-    {&imgBoost, "media\\boostpng.png"},       {&imgBalloon2, "media\\hukidasi2.png"},
-    {&imgBalloon3, "media\\hukidasi3.png"},   {&imgBalloon4, "media\\hukidasi4.png"},
-    {&imgStoryBack, "media\\story-01.jpg"},   {&imgWA11, "media\\WA11.png"},
-    {&imgWB11, "media\\WB11.png"},            {&imgWAUp[1], "media\\WA13up.png"},
-    {&imgWAUp[2], "media\\WA12up.png"},       {&imgWAUp[3], "media\\WA32up.png"},
-    {&imgWAUp[4], "media\\WA43up.png"},       {&imgWAUp[5], "media\\WA51up.png"},
-    {&imgMA31, "media\\MA31.png"},            {&imgMAUp[1], "media\\MA13up.png"},
-    {&imgMAUp[2], "media\\MA22up.png"},       {&imgMAUp[3], "media\\MA32up.png"},
-    {&imgMAUp[4], "media\\MA52up.png"},       {&imgMAUp[5], "media\\MA63up.png"},
-    {&imgMAUp[6], "media\\MA11up.png"},       {&imgM101B[0], "media\\M101B11.png"},
-    {&imgM101B[1], "media\\M101B32.png"},     {&imgM101B[2], "media\\M101B54.png"},
-    {&imgM101B[3], "media\\M101B53.png"},     {&imgM102B[0], "media\\M102B11.png"},
-    {&imgM102B[1], "media\\M102B31.png"},     {&imgM102B[2], "media\\M102B41.png"},
-    {&imgW101B[0], "media\\W101B12.png"},     {&imgW101B[1], "media\\W101B36.png"},
-    {&imgW101B[2], "media\\W101B42.png"},     {&imgW104B[0], "media\\W104B11.png"},
-    {&imgW104B[1], "media\\W104B31.png"},     {&imgW104B[2], "media\\W104B43.png"},
-    {&imgM104A[0], "media\\M104A32.png"},     {&imgM104A[1], "media\\M104A31.png"},
+    {&imgTitleBack, "media\\K-title.jpg"},  {&imgLogo, "media\\Zentaris.PNG"},
+    {&imgPlayBack, "media\\haikei.jpg"},    {&imgSetupBack, "media\\setup.JPG"},
+    {&imgRankBack, "media\\rank.JPG"},      {&imgBalloon1, "media\\hukidasi.png"},
+    {&imgBoost, "media\\boostpng.png"},     {&imgBalloon2, "media\\hukidasi2.png"},
+    {&imgBalloon3, "media\\hukidasi3.png"}, {&imgBalloon4, "media\\hukidasi4.png"},
+    {&imgStoryBack, "media\\story-01.jpg"}, {&imgWA11, "media\\WA11.png"},
+    {&imgWB11, "media\\WB11.png"},          {&imgWAUp[1], "media\\WA13up.png"},
+    {&imgWAUp[2], "media\\WA12up.png"},     {&imgWAUp[3], "media\\WA32up.png"},
+    {&imgWAUp[4], "media\\WA43up.png"},     {&imgWAUp[5], "media\\WA51up.png"},
+    {&imgMA31, "media\\MA31.png"},          {&imgMAUp[1], "media\\MA13up.png"},
+    {&imgMAUp[2], "media\\MA22up.png"},     {&imgMAUp[3], "media\\MA32up.png"},
+    {&imgMAUp[4], "media\\MA52up.png"},     {&imgMAUp[5], "media\\MA63up.png"},
+    {&imgMAUp[6], "media\\MA11up.png"},     {&imgM101B[0], "media\\M101B11.png"},
+    {&imgM101B[1], "media\\M101B32.png"},   {&imgM101B[2], "media\\M101B54.png"},
+    {&imgM101B[3], "media\\M101B53.png"},   {&imgM102B[0], "media\\M102B11.png"},
+    {&imgM102B[1], "media\\M102B31.png"},   {&imgM102B[2], "media\\M102B41.png"},
+    {&imgW101B[0], "media\\W101B12.png"},   {&imgW101B[1], "media\\W101B36.png"},
+    {&imgW101B[2], "media\\W101B42.png"},   {&imgW104B[0], "media\\W104B11.png"},
+    {&imgW104B[1], "media\\W104B31.png"},   {&imgW104B[2], "media\\W104B43.png"},
+    {&imgM104A[0], "media\\M104A32.png"},   {&imgM104A[1], "media\\M104A31.png"},
     {&imgM104A[2], "media\\M104A61.png"},
 };
 static_assert(sizeof imageTable / sizeof imageTable[0] == 41, "41 images");
@@ -69,11 +69,11 @@ struct SoundLoad {
 };
 
 const SoundLoad soundTable[] = {
-    {&sndSoft003, "media\\soft-003.mp3"}, {&sndLoop2, "media\\loop2.mp3"},
-    {&sndDecide9, "media\\decide9.wav"},  {&sndSe013, "media\\se-013.mp3"},
+    {&sndSoft003, "media\\soft-003.mp3"},  {&sndLoop2, "media\\loop2.mp3"},
+    {&sndDecide9, "media\\decide9.wav"},   {&sndSe013, "media\\se-013.mp3"},
     {&sndCursor31, "media\\cursor31.wav"}, {&sndCursor12, "media\\cursor12.wav"},
-    {&sndStatus1, "media\\status1.wav"},  {&sndYooo, "media\\yooo.mp3"},
-    {&sndBuuu, "media\\buuu.wav"},        {&sndSurroundings10, "media\\surroundings_10.mp3"},
+    {&sndStatus1, "media\\status1.wav"},   {&sndYooo, "media\\yooo.mp3"},
+    {&sndBuuu, "media\\buuu.wav"},         {&sndSurroundings10, "media\\surroundings_10.mp3"},
 };
 
 } // namespace

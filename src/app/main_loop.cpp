@@ -11,7 +11,7 @@
 namespace {
 
 void (*const handlers[9])() = {
-    nullptr,        UpdateTitle,   UpdateSetup,   UpdatePlay,    UpdateDryUp,
+    nullptr,        UpdateTitle,   UpdateSetup,    UpdatePlay,  UpdateDryUp,
     UpdateNiceGame, UpdateRanking, UpdateResearch, UpdateStory,
 };
 

@@ -29,9 +29,9 @@ struct Runner {
 
 void Usage(const char* message) {
     fprintf(stderr,
-            "zentaris-headless: %s\nusage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
+            "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
             "[--keys FILE] [--realtime] [--shot N:FILE.png]... [--dump N:FILE.json]... "
-            "[--texts N:FILE]... [--trace FILE]\n",
+            "[--texts N:FILE]... [--trace FILE])\n",
             message);
     exit(2);
 }
@@ -82,7 +82,8 @@ bool BeforePass(unsigned int pass, void* context) {
     auto t = r.texts.equal_range(pass);
     if (t.first != t.second) {
         r.textFile = fopen(t.first->second.c_str(), "w");
-        if (!r.textFile) fprintf(stderr, "zentaris-headless: cannot write %s\n", t.first->second.c_str());
+        if (!r.textFile)
+            fprintf(stderr, "zentaris-headless: cannot write %s\n", t.first->second.c_str());
         PlatformCaptureTexts(r.textFile);
     }
     return true;
@@ -138,20 +139,28 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         unsigned long long n;
-        if (a == "--dir") dir = value();
+        if (a == "--dir")
+            dir = value();
         else if (a == "--seed") {
             if (!ParseUnsigned(value(), UINT32_MAX, n)) Usage("--seed expects a number");
             config.seed = (uint32_t)n;
         } else if (a == "--frames") {
             if (!ParseUnsigned(value(), UINT_MAX, n)) Usage("--frames expects a number");
             runner.frames = n;
-        } else if (a == "--keys") keysFile = Absolute(value(), cwd);
-        else if (a == "--realtime") config.realtime = true;
-        else if (a == "--shot") AddPassFile(runner.shots, value(), cwd, "--shot");
-        else if (a == "--dump") AddPassFile(runner.dumps, value(), cwd, "--dump");
-        else if (a == "--texts") AddPassFile(runner.texts, value(), cwd, "--texts");
-        else if (a == "--trace") traceFile = Absolute(value(), cwd);
-        else Usage(("unknown argument " + a).c_str());
+        } else if (a == "--keys")
+            keysFile = Absolute(value(), cwd);
+        else if (a == "--realtime")
+            config.realtime = true;
+        else if (a == "--shot")
+            AddPassFile(runner.shots, value(), cwd, "--shot");
+        else if (a == "--dump")
+            AddPassFile(runner.dumps, value(), cwd, "--dump");
+        else if (a == "--texts")
+            AddPassFile(runner.texts, value(), cwd, "--texts");
+        else if (a == "--trace")
+            traceFile = Absolute(value(), cwd);
+        else
+            Usage(("unknown argument " + a).c_str());
     }
 
     if (!keysFile.empty()) {

@@ -45,17 +45,29 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::st
         if (ok && keys != "-") {
             for (char c : keys) {
                 switch (c) {
-                case 'U': k.padBits |= PadUp; break;
-                case 'D': k.padBits |= PadDown; break;
-                case 'L': k.padBits |= PadLeft; break;
-                case 'R': k.padBits |= PadRight; break;
-                case 'X': k.escape = true; break;
-                default: ok = false;
+                case 'U':
+                    k.padBits |= PadUp;
+                    break;
+                case 'D':
+                    k.padBits |= PadDown;
+                    break;
+                case 'L':
+                    k.padBits |= PadLeft;
+                    break;
+                case 'R':
+                    k.padBits |= PadRight;
+                    break;
+                case 'X':
+                    k.escape = true;
+                    break;
+                default:
+                    ok = false;
                 }
             }
         }
         if (!ok) {
-            error = "line " + std::to_string(number) + ": expected FIRST[-LAST] KEYS (U D L R X or -)";
+            error =
+                "line " + std::to_string(number) + ": expected FIRST[-LAST] KEYS (U D L R X or -)";
             return false;
         }
         out.push_back(k);
@@ -63,7 +75,8 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::st
     return true;
 }
 
-void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits, bool& escape) {
+void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits,
+                 bool& escape) {
     padBits = 0;
     escape = false;
     for (const KeyRange& k : script) {

@@ -13,4 +13,5 @@ struct KeyRange {
 // Parses the script text; on a bad line returns false with a message naming it.
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error);
 // The keys held in a pass: the last line covering it wins.
-void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits, bool& escape);
+void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits,
+                 bool& escape);

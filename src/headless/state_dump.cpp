@@ -131,8 +131,10 @@ void WriteStateJson(FILE* out) {
     // The platform's side.
     j.Key("music");
     const char* music = PlatformCurrentMusic();
-    if (music) fprintf(out, "\"%s\"", music);
-    else fputs("null", out);
+    if (music)
+        fprintf(out, "\"%s\"", music);
+    else
+        fputs("null", out);
     int rgb[3];
     PlatformGetBrightness(rgb);
     j.Key("brightness");

@@ -48,8 +48,10 @@ bool InitAudio() {
     }
     Mix_AllocateChannels(Voices * MaxSounds);
     // The environment variable alone is ignored by this SDL_mixer build.
-    if (access(SoundFont, R_OK) == 0) Mix_SetSoundFonts(SoundFont);
-    else LogMissing("sound font", SoundFont, "install timgm6mb-soundfont; music stays silent");
+    if (access(SoundFont, R_OK) == 0)
+        Mix_SetSoundFonts(SoundFont);
+    else
+        LogMissing("sound font", SoundFont, "install timgm6mb-soundfont; music stays silent");
     audioOpen = true;
     return true;
 }
@@ -149,4 +151,6 @@ int StopMusicFile() {
     return 0;
 }
 
-const char* PlatformCurrentMusic() { return musicName.empty() ? nullptr : musicName.c_str(); }
+const char* PlatformCurrentMusic() {
+    return musicName.empty() ? nullptr : musicName.c_str();
+}

@@ -7,11 +7,11 @@
 #include <string>
 
 struct PlatformConfig {
-    bool headless = false;  // off-screen video, virtual clock, scripted input
-    bool realtime = false;  // headless with the real clock and real pacing
-    bool seeded = false;    // seed RandomUpTo with `seed` instead of the clock
+    bool headless = false; // off-screen video, virtual clock, scripted input
+    bool realtime = false; // headless with the real clock and real pacing
+    bool seeded = false;   // seed RandomUpTo with `seed` instead of the clock
     uint32_t seed = 0;
-    std::string mediaRoot;  // folder that replaces "media/" when it has the files ("" = none)
+    std::string mediaRoot; // folder that replaces "media/" when it has the files ("" = none)
 };
 
 void PlatformConfigure(const PlatformConfig& config);
@@ -29,7 +29,7 @@ void PlatformRequestClose();
 void PlatformSetTraceFile(FILE* file);
 void PlatformCaptureTexts(FILE* file); // nullptr stops the capture
 int PlatformSaveFrame(const char* pngPath);
-const char* PlatformCurrentMusic();    // the file playing as the game named it, or nullptr
+const char* PlatformCurrentMusic(); // the file playing as the game named it, or nullptr
 void PlatformGetBrightness(int rgb[3]);
-const uint32_t* PlatformBackBuffer();  // 640x480, 0x00RRGGBB
+const uint32_t* PlatformBackBuffer(); // 640x480, 0x00RRGGBB
 int64_t PlatformNowMicros();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -25,7 +26,6 @@ uint64_t flipCount = 0;
 
 namespace {
 
-constexpr int64_t TickMicros = 1000000 / 60; // grid of 16666 us; drift is irrelevant here
 constexpr double TickExact = 1000000.0 / 60.0;
 
 std::string windowTitle = "Zentaris";
@@ -58,7 +58,9 @@ int64_t RealMicros() {
         .count();
 }
 
-bool VirtualClock() { return config.headless && !config.realtime; }
+bool VirtualClock() {
+    return config.headless && !config.realtime;
+}
 
 int64_t NextTick(int64_t nowUs) {
     // First tick of the 60 Hz grid at least 1 ms from now.
@@ -80,24 +82,34 @@ void OpenPad(int index) {
 int PadBitsFromKey(SDL_Scancode sc) {
     switch (sc) {
     case SDL_SCANCODE_DOWN:
-    case SDL_SCANCODE_KP_2: return PadDown;
+    case SDL_SCANCODE_KP_2:
+        return PadDown;
     case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_KP_4: return PadLeft;
+    case SDL_SCANCODE_KP_4:
+        return PadLeft;
     case SDL_SCANCODE_RIGHT:
-    case SDL_SCANCODE_KP_6: return PadRight;
+    case SDL_SCANCODE_KP_6:
+        return PadRight;
     case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_KP_8: return PadUp;
-    default: return 0;
+    case SDL_SCANCODE_KP_8:
+        return PadUp;
+    default:
+        return 0;
     }
 }
 
 int PadBitsFromButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadRight;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadUp;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadUp;
+    default:
+        return 0;
     }
 }
 
@@ -109,19 +121,30 @@ void ToggleFullscreen() {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: closed = true; break;
+    case SDL_QUIT:
+        closed = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             hasFocus = true;
             focusSeen = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: hasFocus = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            hasFocus = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimized = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized = false;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -134,8 +157,12 @@ void HandleEvent(const SDL_Event& e) {
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) latchedEscape = true;
         latchedPad |= PadBitsFromKey(e.key.keysym.scancode);
         break;
-    case SDL_CONTROLLERBUTTONDOWN: latchedPad |= PadBitsFromButton(e.cbutton.button); break;
-    case SDL_CONTROLLERDEVICEADDED: OpenPad(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        latchedPad |= PadBitsFromButton(e.cbutton.button);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
             SDL_GameControllerClose(pad);
@@ -143,7 +170,8 @@ void HandleEvent(const SDL_Event& e) {
             for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -152,7 +180,9 @@ void PumpEvents() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-bool Inactive() { return minimized || (focusSeen && !hasFocus); }
+bool Inactive() {
+    return minimized || (focusSeen && !hasFocus);
+}
 
 } // namespace
 
@@ -205,22 +235,36 @@ void PlatformConfigure(const PlatformConfig& c) {
     if (c.seeded) rng.seed(c.seed);
 }
 
-void PlatformBeginPass(int pass) { currentPass = pass; }
-void PlatformSetHandlerPhase(bool on) { inHandler = on; }
+void PlatformBeginPass(int pass) {
+    currentPass = pass;
+}
+void PlatformSetHandlerPhase(bool on) {
+    inHandler = on;
+}
 void PlatformSetKeys(int padBits, bool escape) {
     scriptedPad = padBits;
     scriptedEscape = escape;
 }
-void PlatformRequestClose() { closed = true; }
-void PlatformSetTraceFile(FILE* f) { traceFile = f; }
-void PlatformCaptureTexts(FILE* f) { textCapture = f; }
+void PlatformRequestClose() {
+    closed = true;
+}
+void PlatformSetTraceFile(FILE* f) {
+    traceFile = f;
+}
+void PlatformCaptureTexts(FILE* f) {
+    textCapture = f;
+}
 void PlatformGetBrightness(int rgb[3]) {
     rgb[0] = brightR;
     rgb[1] = brightG;
     rgb[2] = brightB;
 }
-const uint32_t* PlatformBackBuffer() { return backBuffer; }
-int64_t PlatformNowMicros() { return VirtualClock() ? virtualMicros : RealMicros(); }
+const uint32_t* PlatformBackBuffer() {
+    return backBuffer;
+}
+int64_t PlatformNowMicros() {
+    return VirtualClock() ? virtualMicros : RealMicros();
+}
 
 int PlatformSaveFrame(const char* pngPath) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer, ScreenWidth, ScreenHeight, 32,
@@ -231,7 +275,9 @@ int PlatformSaveFrame(const char* pngPath) {
     return r == 0 ? 0 : -1;
 }
 
-int ChangeWindowMode(int) { return 0; } // always a window; F11 is the player's own choice
+int ChangeWindowMode(int) {
+    return 0;
+} // always a window; F11 is the player's own choice
 int SetWindowTitle(const char* title) {
     windowTitle = title ? title : "";
     if (window) SDL_SetWindowTitle(window, windowTitle.c_str());
@@ -245,23 +291,33 @@ int SetWindowIcon(int resourceId) {
 int InitMedia() {
     realStart = std::chrono::steady_clock::now();
     virtualMicros = 0;
-    if (!config.seeded) rng.seed((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
+    if (!config.seeded)
+        rng.seed((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
     if (config.headless) {
         if (SDL_Init(0) != 0) return -1;
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // crisp pixels when scaled
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");          // FlipScreen paces on its own grid
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");         // FlipScreen paces on its own grid
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
             fprintf(stderr, "zentaris: cannot start video: %s\n", SDL_GetError());
+            return -1;
+        }
+        // SDL falls back to an invisible driver when there is no display; a game nobody
+        // can see is a failed start, unless that driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && !getenv("SDL_VIDEODRIVER") &&
+            (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"))) {
+            fprintf(stderr, "zentaris: no display to open the window on (is DISPLAY set?)\n");
+            SDL_Quit();
             return -1;
         }
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1320 && usable.h >= 1040)
             scale = 2;
-        window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                                  ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+        window =
+            SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window) {
             fprintf(stderr, "zentaris: cannot open the window: %s\n", SDL_GetError());
             SDL_Quit();
@@ -348,7 +404,9 @@ int Delay(int ms) {
     return 0;
 }
 
-int NowMillis() { return (int)(PlatformNowMicros() / 1000); }
+int NowMillis() {
+    return (int)(PlatformNowMicros() / 1000);
+}
 
 int RandomUpTo(int n) {
     if (n <= 0) return 0;
@@ -365,9 +423,9 @@ int ReadPadState(int source) {
     if (config.headless) return scriptedPad;
     int bits = latchedPad;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    static const SDL_Scancode codes[] = {SDL_SCANCODE_DOWN,  SDL_SCANCODE_KP_2, SDL_SCANCODE_LEFT,
-                                         SDL_SCANCODE_KP_4,  SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6,
-                                         SDL_SCANCODE_UP,    SDL_SCANCODE_KP_8};
+    static const SDL_Scancode codes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2,  SDL_SCANCODE_LEFT,
+                                         SDL_SCANCODE_KP_4, SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6,
+                                         SDL_SCANCODE_UP,   SDL_SCANCODE_KP_8};
     for (SDL_Scancode c : codes)
         if (keys[c]) bits |= PadBitsFromKey(c);
     if (pad) {
@@ -391,7 +449,9 @@ int IsKeyDown(int key) {
     return (latchedEscape || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) ? 1 : 0;
 }
 
-int SetDrawTarget(int) { return 0; } // the back buffer is the only target
+int SetDrawTarget(int) {
+    return 0;
+} // the back buffer is the only target
 
 int FlipScreen() {
     ++flipCount;
@@ -405,4 +465,6 @@ int FlipScreen() {
     return 0;
 }
 
-void TraceEvent(const char* event) { Trace("%s", event); }
+void TraceEvent(const char* event) {
+    Trace("%s", event);
+}

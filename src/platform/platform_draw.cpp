@@ -233,7 +233,8 @@ int DrawDisc(int cx, int cy, int r, unsigned int colour, int filled) {
     // Midpoint circle.
     int x = r, y = 0, err = 1 - r;
     while (x >= y) {
-        const int pts[8][2] = {{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
+        const int pts[8][2] = {{x, y},   {y, x},   {-y, x}, {-x, y},
+                               {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
         for (auto& p : pts) Put(cx + p[0], cy + p[1], c);
         ++y;
         if (err < 0) {
@@ -254,8 +255,10 @@ int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour,
         return 0;
     }
     uint32_t c = Shade(colour);
-    int minX = std::max(std::min({x1, x2, x3}), 0), maxX = std::min(std::max({x1, x2, x3}), ScreenWidth - 1);
-    int minY = std::max(std::min({y1, y2, y3}), 0), maxY = std::min(std::max({y1, y2, y3}), ScreenHeight - 1);
+    int minX = std::max(std::min({x1, x2, x3}), 0),
+        maxX = std::min(std::max({x1, x2, x3}), ScreenWidth - 1);
+    int minY = std::max(std::min({y1, y2, y3}), 0),
+        maxY = std::min(std::max({y1, y2, y3}), ScreenHeight - 1);
     long area = (long)(x2 - x1) * (y3 - y1) - (long)(y2 - y1) * (x3 - x1);
     if (area == 0) return 0;
     if (area < 0) { // make the winding counter-clockwise in screen terms

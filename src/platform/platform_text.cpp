@@ -49,8 +49,10 @@ std::string FindJapaneseFace() {
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             path = (const char*)file;
             if (!japanese)
-                fprintf(stderr, "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); "
-                                "using %s\n", path.c_str());
+                fprintf(stderr,
+                        "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); "
+                        "using %s\n",
+                        path.c_str());
         }
         FcPatternDestroy(match);
     }
@@ -109,27 +111,34 @@ std::string Format(const char* format, va_list* ap) {
         spec += length;
         spec += conv;
         auto emit = [&](auto value) {
-            if (nstars == 2) snprintf(piece, sizeof piece, spec.c_str(), stars[0], stars[1], value);
-            else if (nstars == 1) snprintf(piece, sizeof piece, spec.c_str(), stars[0], value);
-            else snprintf(piece, sizeof piece, spec.c_str(), value);
+            if (nstars == 2)
+                snprintf(piece, sizeof piece, spec.c_str(), stars[0], stars[1], value);
+            else if (nstars == 1)
+                snprintf(piece, sizeof piece, spec.c_str(), stars[0], value);
+            else
+                snprintf(piece, sizeof piece, spec.c_str(), value);
             out += piece;
         };
         switch (conv) {
         case 'd':
         case 'i':
-            if (length == "ll") emit(va_arg(*ap, long long));
+            if (length == "ll")
+                emit(va_arg(*ap, long long));
             else if (length == "l" || length == "z" || length == "j" || length == "t")
                 emit(va_arg(*ap, long));
-            else emit(va_arg(*ap, int));
+            else
+                emit(va_arg(*ap, int));
             break;
         case 'u':
         case 'x':
         case 'X':
         case 'o':
-            if (length == "ll") emit(va_arg(*ap, unsigned long long));
+            if (length == "ll")
+                emit(va_arg(*ap, unsigned long long));
             else if (length == "l" || length == "z" || length == "j" || length == "t")
                 emit(va_arg(*ap, unsigned long));
-            else emit(va_arg(*ap, unsigned int));
+            else
+                emit(va_arg(*ap, unsigned int));
             break;
         case 'f':
         case 'F':
@@ -137,23 +146,32 @@ std::string Format(const char* format, va_list* ap) {
         case 'E':
         case 'g':
         case 'G':
-            if (length == "L") emit(va_arg(*ap, long double));
-            else emit(va_arg(*ap, double));
+            if (length == "L")
+                emit(va_arg(*ap, long double));
+            else
+                emit(va_arg(*ap, double));
             break;
         case 's': {
             const char* s = va_arg(*ap, const char*);
             emit(s ? s : "(null)");
             break;
         }
-        case 'p': emit(va_arg(*ap, void*)); break;
+        case 'p':
+            emit(va_arg(*ap, void*));
+            break;
         case 'c': {
             unsigned c = (unsigned)va_arg(*ap, int) & 0xFF;
-            if (c >= 0xA1 && c <= 0xDF) AppendUtf8(out, 0xFF61 + (c - 0xA1));
-            else if (c >= 0x20 && c < 0x7F) out += (char)c;
-            else if (c != 0) AppendUtf8(out, 0xFFFD);
+            if (c >= 0xA1 && c <= 0xDF)
+                AppendUtf8(out, 0xFF61 + (c - 0xA1));
+            else if (c >= 0x20 && c < 0x7F)
+                out += (char)c;
+            else if (c != 0)
+                AppendUtf8(out, 0xFFFD);
             break;
         }
-        default: out.append(start, p); break;
+        default:
+            out.append(start, p);
+            break;
         }
         if (out.size() > 4096) break;
     }
@@ -201,7 +219,8 @@ const TextImage* Render(int handle, const Font& f, unsigned colour, const std::s
                        (size_t)os->w * 4);
             // The coloured glyphs over the black outline, one pixel in.
             for (int y = 0; y < is->h && y + 1 < img.h; ++y) {
-                const uint32_t* src = (const uint32_t*)((uint8_t*)is->pixels + (size_t)y * is->pitch);
+                const uint32_t* src =
+                    (const uint32_t*)((uint8_t*)is->pixels + (size_t)y * is->pitch);
                 for (int x = 0; x < is->w && x + 1 < img.w; ++x) {
                     uint32_t s = src[x], sa = s >> 24;
                     if (!sa) continue;

@@ -38,8 +38,8 @@ void ReadScoreFile();
 void WriteScoreFile();
 
 // Ranking entry and the ranking screen.
-extern int newRank;  // 1..10, 11 = nothing inserted
-extern int namePos;  // 1..3 letter being edited, 4 = no entry pending
+extern int newRank; // 1..10, 11 = nothing inserted
+extern int namePos; // 1..3 letter being edited, 4 = no entry pending
 extern int nameInputWait;
 extern unsigned int nameColour[3];
 extern int lastRank; // 11 = none yet in this run

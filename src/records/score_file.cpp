@@ -18,9 +18,15 @@ namespace {
 const char* const FileName = "score.zts";
 const char* const TempName = "score.zts.tmp";
 
-int32_t Wrap(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
-int32_t Add(int32_t a, int32_t b) { return Wrap((int64_t)a + b); }
-int32_t Mul(int32_t a, int32_t b) { return Wrap((int64_t)a * b); }
+int32_t Wrap(int64_t v) {
+    return (int32_t)(uint32_t)(uint64_t)v;
+}
+int32_t Add(int32_t a, int32_t b) {
+    return Wrap((int64_t)a + b);
+}
+int32_t Mul(int32_t a, int32_t b) {
+    return Wrap((int64_t)a * b);
+}
 
 // Whitespace-separated decimal integers of the 32-bit range; anything else ends reading.
 struct NumberReader {
@@ -114,7 +120,8 @@ void ReadScoreFile() {
     char buf[4096];
     size_t n;
     // A real file is under 1 KB; a huge one is damaged anyway.
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && in.text.size() < (1u << 20)) in.text.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && in.text.size() < (1u << 20))
+        in.text.append(buf, n);
     fclose(f);
     if (!Decode(in)) Refill();
 }

@@ -34,9 +34,12 @@ double DegToRad(float degrees) {
 namespace {
 
 void CountIn(int colour) {
-    if (colour == Green) greenCount += 1;
-    else if (colour == Red) redCount += 1;
-    else if (colour == Blue) blueCount += 1;
+    if (colour == Green)
+        greenCount += 1;
+    else if (colour == Red)
+        redCount += 1;
+    else if (colour == Blue)
+        blueCount += 1;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 struct Bacterium {
     float x, y;
-    int age; // 0 = free slot
+    int age;    // 0 = free slot
     int colour; // 1 green, 2 red, 3 blue
 };
 

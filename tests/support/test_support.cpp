@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +38,21 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+void StartHeadless(unsigned int seed) {
+    static bool started = false;
+    PlatformConfig c;
+    c.headless = true;
+    c.seeded = true;
+    c.seed = seed;
+    c.mediaRoot = ZENTARIS_MEDIA_DIR;
+    PlatformConfigure(c);
+    if (!started && InitMedia() != 0) throw std::runtime_error("InitMedia failed");
+    started = true;
+}
+
+bool FileExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 static std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -176,6 +193,8 @@ Json ParseJson(const std::string& text) {
     return p.Value();
 }
 
-Json ReadJson(const std::string& path) { return ParseJson(ReadFile(path)); }
+Json ReadJson(const std::string& path) {
+    return ParseJson(ReadFile(path));
+}
 
 } // namespace zt

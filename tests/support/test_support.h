@@ -21,12 +21,17 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 
+// Starts the platform in this process as the runner does: off-screen, virtual clock,
+// RandomUpTo seeded, media from the build. Safe to call again (it only reseeds).
+void StartHeadless(unsigned int seed = 1);
+
 // Runs zentaris-headless with the arguments (shell-quoted here); returns its exit code.
 // stderr goes to `stderrFile` when given.
 int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "");
 
 // Writes a key script into dir and returns its path.
-std::string KeyScript(const TempDir& dir, const std::string& text, const std::string& name = "keys.txt");
+std::string KeyScript(const TempDir& dir, const std::string& text,
+                      const std::string& name = "keys.txt");
 
 // Lines of a trace file, optionally only those whose event (2nd word) matches.
 std::vector<std::string> TraceLines(const std::string& path, const std::string& event = "");
