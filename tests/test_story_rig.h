@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ inline void StartMedia() {
     config.mediaRoot = ZENTARIS_MEDIA_DIR;
     PlatformConfigure(config);
     ASSERT_EQ(InitMedia(), 0);
+    std::atexit([] { EndMedia(); });
     LoadAssets();
     SetDrawTarget(DrawTargetBack);
     // Sounds named after their handles, so the trace names them whether or not the
