@@ -105,16 +105,16 @@ def arm(doc, side, variant):
     if side == "far":
         pts = [(50, 160), (40, 238), (84, 282)]
         w = [28, 24, 19]
-        sleeve = P(tube(pts, w, False), fill, 2.2)
+        sleeve = P(tube(pts, w, False, True), fill, 2.2)
         cuff = P(tube([(76, 274), (86, 284)], [22, 21], False), COAT.dark, 1.6)
         return sleeve + cuff + hand(doc, SKIN, 92, 290, -10, "open", 0.9)
     if variant == "rest":
         pts = [SHOULDER_N, ELBOW_N, (112, 282)]
-        sleeve = P(tube(pts, [30, 25, 19], False), fill, 2.2)
+        sleeve = P(tube(pts, [30, 25, 19], False, True), fill, 2.2)
         cuff = P(tube([(120, 277), (110, 284)], [22, 21], False), COAT.dark, 1.6)
         return sleeve + cuff + hand(doc, SKIN, 103, 291, 180, "clasp", 0.7)
     if variant == "fist":  # a clenched fist in front of the chest
-        upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26]), fill, 2.2)
+        upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26], True, True), fill, 2.2)
         fore = P(tube([(152, 240), (144, 218), (134, 200)], [26, 24, 22], False), fill, 2.2)
         cuff = P(tube([(138, 206), (132, 196)], [24, 23], False), COAT.dark, 1.6)
         return upper + fore + cuff + hand(doc, SKIN, 127, 184, -20, "fist", 1.15)

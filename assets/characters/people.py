@@ -59,7 +59,7 @@ def tie(cx, ys, colour, length=90):
 
 
 def hanging_arm(doc, fill, cuff, skin, shoulder, elbow, wrist, w=(30, 26, 22), hand_kind="open", ang=90, s=1.0):
-    out = P(tube([shoulder, elbow, wrist], list(w), False), fill, 2.2)
+    out = P(tube([shoulder, elbow, wrist], list(w), False, True), fill, 2.2)
     dx, dy = wrist[0] - elbow[0], wrist[1] - elbow[1]
     ln = (dx * dx + dy * dy) ** 0.5 or 1
     a = (wrist[0] - dx / ln * 10, wrist[1] - dy / ln * 10)

@@ -118,10 +118,10 @@ def coat(doc):
 def arm(doc, side, variant):
     fill = COAT.grad(doc, 0, 0, 1, 1)
     if side == "far":
-        s = P(tube([(42, 190), (30, 284), (34, 372)], [32, 28, 24], False), fill, 2.2)
+        s = P(tube([(42, 190), (30, 284), (34, 372)], [32, 28, 24], False, True), fill, 2.2)
         cuff = P(tube([(33, 362), (34, 376)], [26, 26], False), COAT.dark, 1.6)
         return s + cuff + hand(doc, SKIN, 35, 386, 88, "open", 1.0)
-    upper = P(tube([SHOULDER_N, (156, 236), ELBOW_N], [32, 30, 28]), fill, 2.2)
+    upper = P(tube([SHOULDER_N, (156, 236), ELBOW_N], [32, 30, 28], True, True), fill, 2.2)
     if variant == "rest":  # hand in the coat pocket
         fore = P(tube([ELBOW_N, (154, 316), (144, 346)], [28, 26, 24], False), fill, 2.2)
         lip = P("M126,336 L166,332 L166,340 L127,344 Z", COAT.grad(doc, 0, 0, 0, 1), 1.6)
