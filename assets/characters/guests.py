@@ -74,9 +74,9 @@ class Athlete(Guest):
 
     def head(self, doc, x):
         H = self.HAIR
-        pts = spiky(6, -28, 54, 56, 150, 395, 9, 0.4, 0.8, seed=7)
+        pts = spiky(6, -26, 54, 50, 150, 395, 9, 0.34, 0.6, seed=7)
         rear = P("M%.2f,%.2f " % pts[0] + tufts(pts) + " Z", H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        crown = spiky(4, -34, 50, 50, 182, 358, 7, 0.34, 0.9, seed=11)
+        crown = spiky(4, -32, 50, 46, 182, 358, 7, 0.3, 0.6, seed=11)
         fr = [(44, -2), (34, -20), (30, 0), (22, -22), (14, -2), (6, -24), (-4, -6), (-12, -26), (-22, -4),
               (-28, -22), (-40, 8)]
         d = "M%.2f,%.2f " % crown[0] + tufts(crown) + " " + " ".join("L%d,%d" % p for p in fr) + " Z"
@@ -87,7 +87,7 @@ class Athlete(Guest):
         front.append(P("M50,-38 C62,-42 72,-36 80,-42 C76,-32 66,-30 52,-32 Z M50,-34 C62,-30 70,-20 78,-20 "
                        "C70,-14 60,-20 50,-28 Z", "#f7f7f7", 1.6))
         front.append(P("M-4,-48 l6,-1 l0,8 l-6,1 Z", "#d33a3a", 1.0))
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,96) scale(1.0)")
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,104) scale(1.0)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180

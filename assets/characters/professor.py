@@ -14,13 +14,13 @@ TROUSERS = "#4a4b58"
 
 FACE = FaceSpec(skin=SKIN, iris="#5a4636", brow="#9da2ab", male=True, old=True, eye_w=(14.0, 19.0),
                 eye_h=15.0, lash=2.6, jaw=1.0, mouth=(-5.0, 41.0))
-HEAD = "translate(88,98) scale(0.97)"
+HEAD = "translate(88,100) scale(0.97)"
 SHOULDER_N, ELBOW_N = (150, 188), (160, 284)
 
 
 def hair_rear(doc):
     fill = HAIR.grad(doc, 0, 0, 0.3, 1)
-    pts = spiky(8, -24, 58, 56, 140, 410, 11, 0.36, 0.7, seed=3)
+    pts = spiky(8, -24, 58, 50, 140, 410, 11, 0.36, 0.7, seed=3)
     d = "M%.2f,%.2f " % pts[0] + tufts(pts) + " Z"
     return P(d, fill, 2.2)
 
