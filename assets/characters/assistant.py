@@ -1,7 +1,7 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
 from kit import INK, E, G, P, op, shade
-from face import FaceSpec, X, skin_base, features, brows, extras_over
+from face import FaceSpec, X, skin_base, features, brows, extras_over, fringe_shadow
 from figure import Figure, Pose, Palette, hand, smooth, tube
 
 SKIN = "#ffe2cf"
@@ -43,8 +43,9 @@ def hair_front(doc):
 
 
 def head(doc, x):
-    parts = [hair_rear(doc), skin_base(doc, FACE), features(doc, FACE, x), hair_front(doc), brows(FACE, x),
-             extras_over(FACE, x)]
+    front = hair_front(doc)
+    parts = [hair_rear(doc), skin_base(doc, FACE), fringe_shadow(doc, FACE, front), features(doc, FACE, x), front,
+             brows(FACE, x), extras_over(FACE, x)]
     return G(parts, HEAD)
 
 

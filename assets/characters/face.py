@@ -4,6 +4,8 @@ Coordinates are head units: (0, 0) is the middle of the face, the chin sits near
 the eyes on y = 8. Every character places the head with its own transform and scale.
 """
 
+import re
+
 from kit import INK, E, G, P, op, shade
 
 
@@ -244,6 +246,15 @@ def extras_over(spec, x):
         out.append(P("M46,-62 C46,-72 60,-72 60,-63 C60,-57 53,-56 53,-50", "none", 3.2, INK))
         out.append(E(53, -44, 2, 2, INK))
     return "".join(out)
+
+
+def fringe_shadow(doc, spec, front):
+    """The fringe's shadow on the forehead: its own shape, dropped a little, in shaded skin."""
+    col = shade(spec.skin, -0.15)
+    m = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % col, front)
+    m = re.sub(r' stroke="[^"]*"', ' stroke="none"', m)
+    cid = doc.clip('<path d="%s"/>' % face_outline(spec))
+    return G(G(m, "translate(2,6)"), extra=' clip-path="url(#%s)"' % cid)
 
 
 def features(doc, spec, x):

@@ -1,12 +1,13 @@
 """Shared pieces for the adviser and the guests: heads and simple clothes."""
 
 from kit import INK, E, G, P, op, shade
-from face import skin_base, features, brows, extras_over
+from face import skin_base, features, brows, extras_over, fringe_shadow
 from figure import hand, tube
 
 
 def make_head(doc, spec, x, rear, front, under="", over="", transform=""):
-    parts = [rear, skin_base(doc, spec), under, features(doc, spec, x), front, brows(spec, x), over,
+    parts = [rear, skin_base(doc, spec), under, fringe_shadow(doc, spec, front), features(doc, spec, x), front,
+             brows(spec, x), over,
              extras_over(spec, x)]
     return G(parts, transform)
 
