@@ -68,7 +68,7 @@ class Athlete(Guest):
     neutral = X("open", "angry", "smile", lid=0.05)
     files = {
         "M102B11.png": None,
-        "M102B31.png": Pose(X("open", "angry", "grin", ("sparkles",))),
+        "M102B31.png": Pose(X("open", "angry", "grin", ("sparkles",)), {"armN": "chest"}),
         "M102B41.png": Pose(X("squeeze", "worried", "wavy", ("tears", "gloom"))),
     }
 
@@ -105,14 +105,34 @@ class Athlete(Guest):
                                                         cx - 10, ys - 10), J.dark, 1.6))
         body.append(P("M%d,%d L%d,%d L%d,%d L%d,%d Z" % (cx + 20, ys - 12, cx + 30, ys - 30, cx + 16, ys - 24,
                                                         cx + 12, ys - 10), J.dark, 1.6))
-        arms = []
-        for side, sh, el, wr, kind, ang in (
-                (-1, (cx - 60, ys + 12), (cx - 74, ys + 100), (cx - 44, ys + 150), "fist", 20),
-                (1, (cx + 68, ys + 12), (cx + 96, ys + 100), (cx + 60, ys + 150), "fist", 160)):
-            a = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, sh, el, wr, w=(32, 28, 24), hand_kind=kind, ang=ang,
-                            s=1.1)
-            stripe = P(tube([sh, el, wr], [4, 4, 4], False), "#f4f4f4")
-            arms.append(a[: a.index("<g")] + stripe + a[a.index("<g"):] if "<g" in a else a)
+        return [("body", "".join(body)), ("armF", self.arm(doc, "far", "rest")),
+                ("armN", self.arm(doc, "near", swap.get("armN", "rest"))), ("head", self.head(doc, expr))]
+
+    def arm(self, doc, side, variant):
+        cx, ys = 146, 180
+        fill = self.JACKET.grad(doc, 0, 0, 0.5, 1)
+        if side == "far":
+            sh, el, wr, ang = (cx - 60, ys + 12), (cx - 74, ys + 100), (cx - 44, ys + 150), 20
+        elif variant == "rest":  # fist on the hip
+            sh, el, wr, ang = (cx + 68, ys + 12), (cx + 96, ys + 100), (cx + 60, ys + 150), 160
+        else:  # thumping his own chest; the elbow swings out over where the forearm rested
+            sh, el, wr = (cx + 68, ys + 12), (cx + 98, ys + 114), (cx + 48, ys + 70)
+            upper = P(tube([sh, ((sh[0] + el[0]) / 2 + 4, (sh[1] + el[1]) / 2), el], [32, 31, 32], True, True),
+                      fill, 2.2)
+            fore = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, (el[0] - 2, el[1] - 4), ((el[0] + wr[0]) / 2,
+                               (el[1] + wr[1]) / 2 + 4), wr, w=(28, 26, 24), hand_kind="fist", ang=200, s=1.1)
+            stripe = P(tube([sh, el], [4, 4], False), "#f4f4f4") + P(tube([el, wr], [4, 4], False), "#f4f4f4")
+            cut = fore.index("<g")
+            return upper + fore[:cut] + stripe + fore[cut:]
+        a = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, sh, el, wr, w=(32, 28, 24), hand_kind="fist", ang=ang,
+                        s=1.1)
+        stripe = P(tube([sh, el, wr], [4, 4, 4], False), "#f4f4f4")
+        cut = a.index("<g")
+        return a[:cut] + stripe + a[cut:]
+
+    def limb(self, doc, name, variant):
+        return self.arm(doc, "near", variant)
+
         return [("body", "".join(body)), ("arms", "".join(arms)), ("head", self.head(doc, expr))]
 
 
