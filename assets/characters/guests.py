@@ -201,6 +201,18 @@ class Lady(Guest):
                 P("M%d,%d C%d,%d %d,%d %d,%d L%d,%d C%d,%d %d,%d %d,%d Z" % (
                     cx + 80, ys + 30, cx + 70, ys - 10, cx + 48, ys + 10, cx + 48, ys + 40, cx + 52, ys + 90,
                     cx + 64, ys + 100, cx + 80, ys + 96, cx + 90, ys + 90), stole, 2.0)]
+        # a folding fan, half open, in her hand
+        import math
+        fx, fy, r = cx + 38, ys + 150, 58
+        rim = [(fx + r * math.cos(math.radians(a)), fy + r * math.sin(math.radians(a))) for a in range(-128, -47, 8)]
+        d = "M%d,%d L" % (fx, fy) + " L".join("%.1f,%.1f" % p for p in rim) + " Z"
+        arms.append(P(d, doc.lin([(0, "#f8ecd0"), (1, "#e8c88a")], 0, 1, 0, 0), 1.8))
+        arms.append(P(" ".join("M%d,%d L%.1f,%.1f" % (fx, fy, x, y) for x, y in rim[1:-1]), "none", 0.9, "#b8903a"))
+        band = [(fx + r * 0.8 * math.cos(math.radians(a)), fy + r * 0.8 * math.sin(math.radians(a)))
+                for a in range(-128, -47, 8)]
+        arms.append(P("M" + " L".join("%.1f,%.1f" % p for p in band), "none", 2.4, "#1d8a6c"))
+        arms.append(E(cx + 39, ys + 150, 3, 3, "#d8a040", 1.2))
+        arms.append(hand(doc, self.SKIN, cx + 38, ys + 150, 200, "fist", 0.85))
         return [("hair", self.hair_back(doc)), ("body", "".join(body)), ("arms", "".join(arms)),
                 ("head", self.head(doc, expr))]
 
@@ -253,10 +265,16 @@ class Duelist(Guest):
             y = ys + 30 + i * 34
             body.append(E(cx - 14, y, 3.2, 3.2, "#d4dbe8", 1.2) + E(cx + 14, y, 3.2, 3.2, "#d4dbe8", 1.2))
         body.append(P("M%d,%d L%d,%d L%d,%d Z" % (cx - 6, ys + 8, cx + 6, ys + 8, cx, ys + 22), "#3a8ad0", 1.2))
-        arms = [hanging_arm(doc, fill, "#f4f6fa", self.SKIN, (cx - 50, ys + 12), (cx - 62, ys + 110),
-                            (cx - 54, ys + 200), w=(26, 23, 19), s=0.9),
-                hanging_arm(doc, fill, "#f4f6fa", self.SKIN, (cx + 58, ys + 12), (cx + 70, ys + 110),
-                            (cx + 62, ys + 200), w=(26, 23, 19), s=0.9)]
+        # arms folded across the chest
+        cuff = "#f4f6fa"
+        fe, ne = (cx - 58, ys + 104), (cx + 62, ys + 112)
+        arms = [P(tube([(cx - 50, ys + 12), (cx - 56, ys + 60), fe], [28, 26, 24], True, True), fill, 2.2),
+                P(tube([(fe[0] + 4, fe[1] + 2), (cx - 10, ys + 106), (cx + 34, ys + 96)], [26, 24, 22]), fill, 2.2),
+                P(tube([(cx + 58, ys + 12), (cx + 64, ys + 64), ne], [28, 26, 24], True, True), fill, 2.2),
+                P(tube([(ne[0] - 4, ne[1] + 2), (cx + 10, ys + 124), (cx - 34, ys + 114)], [26, 24, 22], False),
+                  fill, 2.2),
+                P(tube([(cx - 26, ys + 117), (cx - 36, ys + 114)], [25, 25], False), cuff, 1.6),
+                hand(doc, self.SKIN, cx - 46, ys + 110, 190, "open", 0.85)]
         return [("hair", self.hair_back(doc)), ("body", "".join(body)), ("arms", "".join(arms)),
                 ("head", self.head(doc, expr))]
 
