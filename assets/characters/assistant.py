@@ -72,7 +72,11 @@ def torso(doc):
                  "L68,258 C62,220 58,180 60,152 Z", TOP.grad(doc), 2.2))
     out.append(P("M84,141 C90,152 104,152 110,141", "none", 2.0))  # neckline
     out.append(P("M84,141 C90,150 104,150 110,141 C104,146 90,146 84,141 Z", shade(SKIN, -0.15)))
-    out.append(P("M92,170 l6,-10 l6,10 l-6,10 Z", "#ffe06a", 1.4))  # a small star print
+    # a little flask printed on the top
+    out.append(P("M94,160 L102,160 L102,170 L110,186 C111,189 109,191 106,191 L90,191 C87,191 85,189 86,186 "
+                 "L94,170 Z", "#eafaf6", 1.4, "#1f6f66"))
+    out.append(P("M89,182 L107,182 L109,187 C109,189 108,190 106,190 L90,190 C88,190 87,189 87,187 Z", "#ffd24a"))
+    out.append(E(97, 185, 1.6, 1.6, "#ffffff") + E(102, 187, 1.1, 1.1, "#ffffff"))
     out.append(P("M104,180 C118,176 126,180 130,190", "none", 1.0, TOP.dark))
     # skirt
     out.append(P("M66,252 L134,252 L156,346 C120,354 82,354 44,346 Z", SKIRT.grad(doc), 2.2))
