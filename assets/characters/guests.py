@@ -43,7 +43,10 @@ class Strategist(Guest):
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180
         suit = self.SUIT.grad(doc, 0, 0, 0.5, 1)
-        body = [neck(doc, self.SKIN, cx, 126, ys, 24), shirt_front(doc, cx, ys, 330, "#f6f4fb"), collar(cx, ys),
+        body = [neck(doc, self.SKIN, cx, 126, ys, 24),
+                P("M%d,%d L%d,%d L%d,460 L%d,460 Z" % (cx - 34, ys + 100, cx + 34, ys + 100, cx + 38, cx - 38),
+                  "#2a1a30", 2.0),  # trousers
+                shirt_front(doc, cx, ys, 330, "#f6f4fb"), collar(cx, ys),
                 tie(cx, ys, "#2f7a5a", 100),
                 jacket(doc, cx, ys, 62, 70, 470, suit, gap=16, lapel=self.SUIT.dark, flare=6),
                 E(cx + 32, ys + 40, 6, 6, "#d03048", 1.4)]  # a rose in the buttonhole
@@ -259,6 +262,8 @@ class Duelist(Guest):
         body = [neck(doc, self.SKIN, cx, 124, ys, 22),
                 P("M%d,%d L%d,%d L%d,%d L%d,%d Z" % (cx - 16, ys - 20, cx + 16, ys - 20, cx + 18, ys + 10,
                                                    cx - 18, ys + 10), "#f4f6fa", 1.8),  # high white collar
+                P("M%d,%d L%d,%d L%d,420 L%d,420 Z" % (cx - 20, ys, cx + 20, ys, cx + 20, cx - 20),
+                  shade(C.base, -0.3)),
                 jacket(doc, cx, ys, 56, 62, 420, fill, gap=6, flare=10),
                 P("M%d,%d L%d,%d" % (cx, ys + 4, cx, 420), "none", 1.6, shade(C.base, -0.5))]
         for i in range(5):
