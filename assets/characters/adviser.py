@@ -1,6 +1,6 @@
 """The setup adviser: an assistant researcher with a navy bob, a lavender cardigan and a clipboard."""
 
-from kit import E, G, P, op, shade
+from kit import G, P, op
 from face import FaceSpec, X
 from figure import Figure, Palette, hand, tube
 from people import make_head, neck, jacket, shirt_front

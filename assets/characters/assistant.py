@@ -1,8 +1,8 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
-from kit import INK, E, G, P, op, shade
+from kit import E, G, P, op, shade
 from face import FaceSpec, X, skin_base, features, brows, extras_over, fringe_shadow
-from figure import Figure, Pose, Palette, hand, smooth, tube
+from figure import Figure, Pose, Palette, hand, tube
 
 SKIN = "#ffe2cf"
 HAIR = Palette("#d8703a", -0.3, 0.35)

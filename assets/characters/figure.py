@@ -7,7 +7,7 @@ anchor it turns the base into the posed picture, mirrored or not.
 
 import math
 
-from kit import INK, Doc, E, G, P, Silhouette, masked, shade
+from kit import Doc, G, P, Silhouette, masked, shade
 from face import X
 
 
@@ -72,9 +72,6 @@ def _catmull(pts):
     return " ".join(out)
 
 
-def smooth(pts, closed=True):
-    d = "M%.2f,%.2f " % pts[0] + _catmull(pts)
-    return d + (" Z" if closed else "")
 
 
 def tube(pts, widths, cap_end=True, cap_start=False):

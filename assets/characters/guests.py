@@ -1,7 +1,9 @@
 """The five guests of the tournament. Each is drawn facing the viewer's left and flipped, so that
 standing at the left of the screen they face the professor and his assistant."""
 
-from kit import INK, E, G, P, op, shade
+import math
+
+from kit import E, P, op, shade
 from face import FaceSpec, X
 from figure import Figure, Palette, Pose, hand, spiky, tube, tufts
 from people import make_head, neck, jacket, shirt_front, collar, tie, hanging_arm
@@ -205,7 +207,6 @@ class Lady(Guest):
                     cx + 80, ys + 30, cx + 70, ys - 10, cx + 48, ys + 10, cx + 48, ys + 40, cx + 52, ys + 90,
                     cx + 64, ys + 100, cx + 80, ys + 96, cx + 90, ys + 90), stole, 2.0)]
         # a folding fan, half open, in her hand
-        import math
         fx, fy, r = cx + 38, ys + 150, 58
         rim = [(fx + r * math.cos(math.radians(a)), fy + r * math.sin(math.radians(a))) for a in range(-128, -47, 8)]
         d = "M%d,%d L" % (fx, fy) + " L".join("%.1f,%.1f" % p for p in rim) + " Z"
@@ -360,7 +361,6 @@ class Count(Guest):
         body.append(P("M%d,%d L%d,%d" % (cx + 64, ys + 14, cx - 66, ys + 196), "none", 1.6, "#f0d060"))
         star = []
         for i in range(8):
-            import math
             a = math.radians(i * 45)
             r = 14 if i % 2 == 0 else 7
             star.append((cx + 40 + r * math.cos(a), ys + 60 + r * math.sin(a)))

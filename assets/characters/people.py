@@ -1,6 +1,6 @@
 """Shared pieces for the adviser and the guests: heads and simple clothes."""
 
-from kit import INK, E, G, P, op, shade
+from kit import G, P, shade
 from face import skin_base, features, brows, extras_over, fringe_shadow
 from figure import hand, tube
 

@@ -1,8 +1,8 @@
 """The professor: an old scientist with wild grey hair, a beard, round glasses and a white coat."""
 
-from kit import INK, E, G, P, op, shade
+from kit import E, G, P, op, shade
 from face import FaceSpec, X, skin_base, features, brows, extras_over, mouth
-from figure import Figure, Pose, Palette, hand, smooth, spiky, tube, tufts
+from figure import Figure, Pose, Palette, hand, spiky, tube, tufts
 
 SKIN = "#f5d5bd"
 HAIR = Palette("#d3d6dc", -0.3, 0.5)
