@@ -132,7 +132,7 @@ class Assistant(Figure):
     files = {
         "WA11.png": None,
         "WA13up.png": Pose(X("open", "angry", "open", ("sparkles",)), {"armN": "fist"}),
-        "WA12up.png": Pose(X("wide", "raised", "gasp", ("sweat", "shock"))),
+        "WA12up.png": Pose(X("open", "raised", "gasp", ("sweat",), lid=-0.08)),
         "WA32up.png": Pose(X("happy", "raised", "laugh", ("blush", "sparkles"))),
         "WA43up.png": Pose(X("closed", "worried", "sad_open", ("tears", "gloom")), restore=(("armN", "fist"),)),
         "WA51up.png": Pose(X("sparkle", "raised", "open", ("blush", "excl"))),
