@@ -1,3 +1,149 @@
+// The title menu: five entries, a blinking double frame around the chosen one, and the
+// story's confirmation box.
+#include "app/assets.h"
 #include "app/session.h"
+#include "platform/platform.h"
 
-void UpdateTitle() {}
+namespace {
+
+constexpr int FirstEntryY = 250, LastEntryY = 390, EntryStep = 35;
+constexpr int ScoreAttackY = 250, StoryY = 285, ResearchY = 320, RankingY = 355, SpeedY = 390;
+
+const char* const Copyright = "© 2026 Zentaris Project";
+
+void DrawCentred(int y, unsigned int colour, int font, const char* text) {
+    int w = MeasureTextWithFont(font, "%s", text);
+    PrintfWithFont(320 - w / 2, y, colour, font, "%s", text);
+}
+
+void DrawMenu() {
+    DrawImage(0, 0, imgTitleBack, 0);
+    DrawImage(440, 90, imgWA11, 1);
+    DrawImageMirrored(-55, 50, imgMA31, 1);
+    DrawImage(102, 60, imgLogo, 1);
+    PrintfWithFont(420, 460, MakeColor(130, 230, 230), font12, "%s", Copyright);
+
+    const char* labels[5] = {"スコアアタック", "ストーリー", "情報&研究", "ランキング",
+                             drawSpeed == 1 ? "描画速度　高速" : "描画速度　通常"};
+    unsigned int white = MakeColor(230, 230, 230);
+    for (int i = 0; i < 5; ++i) DrawCentred(FirstEntryY + EntryStep * i, white, font24, labels[i]);
+
+    int r = (int)((frameCounter / 2u) % 10u);
+    unsigned int blink = MakeColor(150 + 10 * r, 200 - 10 * r, 200);
+    int y = menuCursorY;
+    DrawRect(220, y - 2, 420, y + 30, blink, 0);
+    DrawRect(216, y - 4, 424, y + 32, blink, 0);
+}
+
+void DrawStoryBox() {
+    DrawImage(0, 180, imgBalloon4, 1);
+    unsigned int grey = MakeColor(100, 100, 100);
+    DrawCentred(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
+    DrawCentred(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
+    DrawCentred(260, grey, font18,
+                storyShortcutStep > 0 ? "（ショートカットSTART）→キー" : "（挑戦するなら）→キー");
+}
+
+void StartStory() {
+    continuesLeft = 3;
+    storyTotal = 0;
+    StopMusicFile();
+    PlaySound(sndDecide9, PlayBack, 1);
+    screenState = ScreenStory;
+    if (storyShortcutStep == 0) {
+        PlayMusicFile("media\\tam-n14.mid", PlayLoop);
+        screenPage = 0;
+        inputWait = 10;
+        storyStep += 1;
+    } else {
+        PlayMusicFile("media\\tamco05.mid", PlayLoop);
+        imgStoryBack = LoadImage("media\\story-08.jpg");
+        screenPage = 0;
+        inputWait = 10;
+        storyStep = storyShortcutStep;
+    }
+    // The box stays on screen while the story's music gets going.
+    Delay(800);
+}
+
+void Choose(int d) {
+    switch (menuCursorY) {
+    case ScoreAttackY:
+        PlaySound(sndDecide9, PlayBack, 1);
+        screenState = ScreenSetup;
+        screenPage = 0;
+        inputWait = 10;
+        break;
+    case StoryY:
+        if (storyStep != 1) {
+            PlaySound(sndCursor31, PlayBack, 1);
+            storyStep = 1;
+            inputWait = 10;
+        } else if (d == DirRight) {
+            StartStory();
+        } else {
+            storyStep = 0;
+            inputWait = 10;
+        }
+        break;
+    case ResearchY:
+        PlaySound(sndDecide9, PlayBack, 1);
+        screenState = ScreenResearch;
+        inputWait = 10;
+        screenPage = 48;
+        break;
+    case RankingY:
+        PlaySound(sndDecide9, PlayBack, 1);
+        screenState = ScreenRanking;
+        inputWait = 10;
+        screenPage = 1;
+        Delay(100);
+        break;
+    case SpeedY:
+        PlaySound(sndCursor12, PlayBack, 1);
+        drawSpeed = drawSpeed == 1 ? 2 : 1; // a stray value from the file becomes fast
+        inputWait = 10;
+        break;
+    }
+}
+
+void Act(int d) {
+    switch (d) {
+    case DirUp:
+        if (menuCursorY > FirstEntryY) {
+            menuCursorY -= EntryStep;
+            inputWait = 6;
+            if (storyStep == 1) { // up only closes the box: the cursor stays on the story
+                storyStep = 0;
+                menuCursorY += EntryStep;
+                inputWait = 6;
+            }
+        }
+        break;
+    case DirDown:
+        if (menuCursorY < LastEntryY) {
+            menuCursorY += EntryStep;
+            inputWait = 6;
+            if (storyStep == 1) {
+                storyStep = 0;
+                menuCursorY -= EntryStep;
+                inputWait = 6;
+            }
+        }
+        break;
+    case DirLeft:
+    case DirRight:
+        Choose(d);
+        break;
+    }
+}
+
+} // namespace
+
+void UpdateTitle() {
+    DrawMenu();
+    if (inputWait > 0) inputWait -= 1;
+    if (inputWait == 0) Act(ReadDirection());
+    // After the input, so the box shows in the very pass it opens.
+    if (storyStep == 1) DrawStoryBox();
+}

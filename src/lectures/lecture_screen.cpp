@@ -1,5 +1,132 @@
+// The research screen: a menu of seven topics, each a short illustrated dialogue.
+#include "app/assets.h"
 #include "app/session.h"
+#include "lectures/lecture_pages.h"
 #include "lectures/lectures.h"
+#include "platform/platform.h"
+#include "records/records.h"
 
-void DrawTopicMenu() {}
-void UpdateResearch() {}
+namespace {
+
+constexpr int FirstTopicY = 48, TopicStep = 35;
+constexpr int FormulaFirstPage = 13, FormulaLastPage = 19;
+
+int LastReachableTopic() {
+    int last = 4;
+    for (int k = 5; k < LectureTopicCount; ++k)
+        if (ranking[0].score >= lectureTopics[k].unlockScore) last = k;
+    return last;
+}
+
+void DrawLines(int x, const LecturePage& page) {
+    unsigned int grey = MakeColor(100, 100, 100);
+    for (int i = 0; i < 3 && page.lines[i]; ++i)
+        PrintfWithFont(x, 350 + 25 * i, grey, font18, "%s", page.lines[i]);
+}
+
+void DrawPage(int number) {
+    if (number == 0) {
+        DrawImage(0, 325, imgBalloon2, 1);
+        PrintfWithFont(140, 350, MakeColor(100, 100, 100), font18, "%s",
+                       "↑↓で選択し、→を押して決定してね。");
+        return;
+    }
+    const LecturePage* page = FindLecturePage(number);
+    if (!page) return;
+    // The speaker's expression goes on first, the listener's over it.
+    if (page->speaker == Professor) {
+        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
+        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
+        DrawImageMirrored(0, 325, imgBalloon2, 1);
+    } else {
+        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
+        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
+        DrawImage(0, 325, imgBalloon2, 1);
+    }
+    if (number >= FormulaFirstPage && number <= FormulaLastPage) {
+        DrawRect(45, 296, 620, 320, MakeColor(10, 10, 10), 1);
+        PrintfWithFont(55, 295, MakeColor(240, 200, 50), font22, "%s",
+                       "素点x敵ＬＶx(comb数 + F.A.x150x流動性) +α");
+    }
+    int x = page->speaker == Assistant ? 100 : number == 50 ? 70 : 60;
+    DrawLines(x, *page);
+}
+
+void MenuInput(int last) {
+    switch (ReadDirection()) {
+    case DirUp:
+        if (screenPage > FirstTopicY) {
+            screenPage -= TopicStep;
+            inputWait = 7;
+        }
+        break;
+    case DirDown:
+        if (screenPage < FirstTopicY + TopicStep * last) {
+            screenPage += TopicStep;
+            inputWait = 7;
+        }
+        break;
+    case DirRight: {
+        PlaySound(sndCursor31, PlayBack, 1);
+        inputWait = 6;
+        int k = (screenPage - FirstTopicY) / TopicStep;
+        if (screenPage >= FirstTopicY && k <= last) lecturePage = lectureTopics[k].firstPage;
+        break;
+    }
+    case DirLeft:
+        screenState = ScreenTitle;
+        PlaySound(sndBuuu, PlayBack, 1);
+        inputWait = 10;
+        screenPage = 0;
+        lecturePage = 0;
+        break;
+    }
+}
+
+// Any direction turns the page; a lecture is read to its end.
+void TurnPage() {
+    int topic = LectureTopicOfPage(lecturePage);
+    if (topic < 0 || !FindLecturePage(lecturePage)) return;
+    if (inputWait != 0 || ReadDirection() == DirNone) return;
+    if (lecturePage < lectureTopics[topic].lastPage) {
+        lecturePage += 1;
+        inputWait = 7;
+        PlaySound(sndCursor31, PlayBack, 1);
+    } else {
+        lecturePage = 0;
+        inputWait = 10;
+        PlaySound(sndSe013, PlayBack, 1);
+    }
+}
+
+} // namespace
+
+void DrawTopicMenu() {
+    DrawImage(0, 0, imgSetupBack, 0);
+    DrawImage(480, 50, imgMA31, 1);
+    DrawImageMirrored(-20, 90, imgWA11, 1);
+
+    int last = LastReachableTopic();
+    unsigned int white = MakeColor(230, 230, 230);
+    for (int k = 0; k < LectureTopicCount; ++k) {
+        const LectureTopic& t = lectureTopics[k];
+        const char* label = k > last && t.lockedLabel ? t.lockedLabel : t.label;
+        int w = MeasureTextWithFont(font24, "%s", label);
+        PrintfWithFont(320 - w / 2, 50 + TopicStep * k, white, font24, "%s", label);
+    }
+
+    int m = (int)((frameCounter / 4u) % 10u);
+    unsigned int colour = MakeColor(230 - 10 * m, 120 + 10 * m, 200);
+    int c = screenPage;
+    DrawRect(170, c, 460, c + 28, colour, 0);
+    DrawRect(168, c - 2, 462, c + 30, colour, 0);
+}
+
+void UpdateResearch() {
+    DrawTopicMenu();
+    int last = LastReachableTopic();
+    if (inputWait > 0) inputWait -= 1;
+    if (inputWait == 0 && lecturePage == 0) MenuInput(last);
+    DrawPage(lecturePage);
+    TurnPage();
+}

@@ -1,5 +1,149 @@
+// The setup screen: five amoeba parameters on a 17-point budget, the adviser's hints,
+// and the start of a round.
+#include "app/assets.h"
 #include "app/session.h"
+#include "platform/platform.h"
+#include "round/round_state.h"
+#include "setup/adviser_lines.h"
 #include "setup/setup_state.h"
 
-void DrawSetupMenu() {}
-void UpdateSetup() {}
+#include <cmath>
+
+namespace {
+
+constexpr int PointBudget = 17;
+constexpr int StartRowY = 100, FirstParamY = 140, LastParamY = 300, RowStep = 40;
+constexpr int ParamR = 1, ParamF = 3;
+constexpr int StoryNoRaiseStep = 109; // the match where R and F stay as the story set them
+
+const char* const playTunes[3] = {"media\\tamsp07.mid", "media\\tamco06.mid", "media\\tamco01.mid"};
+
+int LevelSum() {
+    int sum = 0;
+    for (int level : paramLevel) sum += level;
+    return sum;
+}
+
+void DrawAdviser(int x) {
+    DrawImageMirrored(x, 90, imgWB11, 1);
+}
+
+void DrawAdviserLines() {
+    int row = (setupCursorY - StartRowY) / RowStep;
+    if (setupCursorY < StartRowY || row >= AdviserRows) return;
+    unsigned int white = MakeColor(240, 240, 240);
+    for (int i = 0; i < 3; ++i)
+        if (adviserLines[row][i])
+            PrintfWithFont(140, 370 + 20 * i, white, font16, "%s", adviserLines[row][i]);
+}
+
+void DrawCursor() {
+    double s = std::sin(DegToRad((float)((frameCounter % 60u) * 6u)));
+    unsigned int colour = MakeColor((int)(200 + 20 * s), (int)(100 - 50 * s), 50);
+    int y = setupCursorY;
+    DrawTri(180, y, 180, y + 24, 200, y + 12, colour, 1);
+}
+
+void StartRound() {
+    PlaySound(sndDecide9, PlayBack, 1);
+    screenState = ScreenPlay;
+    // Worked in double so that the level-1 values are the nearest floats of 0.8 etc.
+    growthPower = 5 * paramLevel[0] + 1;
+    poisonResistance = (float)(0.7 + 0.1 * paramLevel[1]);
+    staminaMax = 2 * paramLevel[2] + 16;
+    amoebaFluidity = (float)(2.25 - 0.25 * paramLevel[3]);
+    amoebaSpeed = (float)(1.5 + 0.5 * paramLevel[4]);
+    amoebaStamina = (float)(0.75 * staminaMax);
+    StopMusicFile();
+    Delay(1000);
+    PlayMusicFile(playTunes[playMusicIndex], PlayLoop);
+    playMusicIndex = (playMusicIndex + 1) % 3;
+}
+
+// All held directions act in one pass, each on what the one before left.
+void ReadKeys() {
+    int bits = ReadPadState(PadKeyboardAndPad1);
+    if (bits & PadUp) {
+        setupCursorY -= RowStep;
+        if (setupCursorY < StartRowY) setupCursorY = StartRowY;
+        inputWait = 7;
+        PlaySound(sndCursor31, PlayBack, 1);
+    }
+    if (bits & PadDown) {
+        setupCursorY += RowStep;
+        if (setupCursorY > LastParamY) setupCursorY = LastParamY;
+        inputWait = 7;
+        PlaySound(sndCursor31, PlayBack, 1);
+    }
+    int param = (setupCursorY + 20) / RowStep - 4;
+    bool onParam = setupCursorY >= FirstParamY && param >= 0 && param < 5;
+    if (bits & PadLeft) {
+        if (setupCursorY == StartRowY) {
+            if (storyStep == 0) {
+                PlaySound(sndBuuu, PlayBack, 1);
+                inputWait = 10;
+                screenState = ScreenTitle;
+            }
+        } else if (onParam && paramLevel[param] > 1) {
+            paramLevel[param] -= 1;
+            inputWait = 7;
+            PlaySound(sndCursor12, PlayBack, 1);
+        }
+    }
+    if (bits & PadRight) {
+        if (setupCursorY == StartRowY) {
+            StartRound();
+        } else if (onParam && paramLevel[param] < 5 && restPoints > 0 &&
+                   !(storyStep == StoryNoRaiseStep && (param == ParamR || param == ParamF))) {
+            paramLevel[param] += 1;
+            inputWait = 7;
+            PlaySound(sndCursor12, PlayBack, 1);
+        }
+    }
+}
+
+} // namespace
+
+void DrawSetupMenu() {
+    DrawImage(0, 0, imgSetupBack, 0);
+    DrawRect(10, 10, 630, 470, MakeColor(130, 130, 20), 0);
+    DrawRect(20, 20, 620, 460, MakeColor(220, 100, 50), 0);
+    PrintfWithFont(200, StartRowY, MakeColor(235, 200, 200), font24, " ゲーム開始");
+
+    const char* labels[5] = {"(G)成長力", "(R)耐毒性", "(M)最大体力", "(F)流動性", "(S)スピード"};
+    unsigned int grey = MakeColor(220, 220, 220);
+    for (int i = 0; i < 5; ++i) {
+        int y = FirstParamY + RowStep * i;
+        PrintfWithFont(200, y, grey, font24, "%s", labels[i]);
+        for (int j = 0; j < paramLevel[i]; ++j)
+            DrawRect(350 + 25 * j, y, 370 + 25 * j, y + 24,
+                     MakeColor(10 + 45 * j, 50 + 30 * j, 240 - 45 * j), 1);
+    }
+
+    unsigned int green = MakeColor(20, 230, 30);
+    PrintfWithFont(480, 300, green, font24, "残り %d", PointBudget - LevelSum());
+    PrintfWithFont(480, 285, green, font12, "RestPoint");
+}
+
+void UpdateSetup() {
+    if (screenPage == 0) {
+        for (int k = 0; k < 20; ++k) {
+            DrawSetupMenu();
+            DrawAdviser(-218 + 10 * k);
+            FlipScreen();
+        }
+        screenPage = 1;
+    }
+    DrawSetupMenu();
+    DrawAdviser(-18);
+    DrawAdviserLines();
+
+    paramCode = 0;
+    for (int i = 0, place = 10000; i < 5; ++i, place /= 10) paramCode += paramLevel[i] * place;
+    restPoints = PointBudget - LevelSum();
+
+    DrawCursor();
+    if (inputWait == 0) ReadKeys();
+    inputWait -= 1;
+    if (inputWait < 0) inputWait = 0;
+}

@@ -1,0 +1,206 @@
+// zentaris-bench: how long one main-loop pass of a live round at full load takes, drawn
+// off-screen into the back buffer, and how long the round's simulation alone takes.
+//
+//   zentaris-bench [--passes N] [--seed N]
+//
+// Start-up is timed from the program's start to the first presented frame. The round is
+// kept at full load between passes (free slots refilled, stamina and clock topped up)
+// outside the timed part, while the amoeba sweeps the dish and eats.
+#include "app/main_loop.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "round/round_state.h"
+#include "setup/setup_state.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Bench {
+    Clock::time_point start;
+    double startupMs = 0;
+    int warmup = 300;
+    int passes = 5000;
+    std::vector<double> passUs, simUs;
+    Clock::time_point passStart;
+    long liveSum = 0;
+    std::mt19937 rng{12345};
+};
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// Refills every free slot with a bacterium somewhere in the dish, keeping the counts right.
+void FillDish(Bench& b) {
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (Bacterium& s : bacteria) {
+        if (s.age > 0) continue;
+        float x, y;
+        do {
+            x = unit(b.rng) * 190;
+            y = unit(b.rng) * 190;
+        } while (x * x + y * y > 190 * 190);
+        s = {310 + x, 240 + y, 1 + (int)(b.rng() % 200), 1 + (int)(b.rng() % 3)};
+    }
+    greenCount = redCount = blueCount = 0;
+    for (const Bacterium& s : bacteria) {
+        if (s.colour == 1)
+            greenCount += 1;
+        else if (s.colour == 2)
+            redCount += 1;
+        else
+            blueCount += 1;
+    }
+}
+
+// Keeps the round live and full without touching what a pass itself does.
+void KeepLive(Bench& b, unsigned pass) {
+    FillDish(b);
+    if (amoebaStamina < 10) amoebaStamina = 16.5f;
+    roundFrames = 0;
+    // Sweep the dish: a new heading every 40 passes.
+    static const int headings[] = {PadRight,         PadDown, PadLeft | PadDown,  PadUp,
+                                   PadUp | PadRight, PadLeft, PadDown | PadRight, PadUp | PadLeft};
+    PlatformSetKeys(headings[pass / 40 % 8], false);
+}
+
+void StartRound() {
+    // What the setup's start leaves with every level at 3.
+    screenState = ScreenPlay;
+    growthPower = 16;
+    poisonResistance = 1.0f;
+    staminaMax = 22;
+    amoebaFluidity = 1.5f;
+    amoebaSpeed = 3.0f;
+    amoebaStamina = 16.5f;
+    restPoints = 2;
+}
+
+bool BeforePass(unsigned pass, void* context) {
+    Bench& b = *static_cast<Bench*>(context);
+    unsigned last = 1 + b.warmup + b.passes;
+    if (pass == 1) StartRound();
+    if (pass >= 1 && pass < last) KeepLive(b, pass);
+    if (pass == last) {
+        // The simulation alone, on the same live round.
+        for (int i = 0; i < b.passes; ++i) {
+            KeepLive(b, pass + i);
+            Clock::time_point t = Clock::now();
+            StepBacteria();
+            StepAmoeba();
+            b.simUs.push_back(Micros(t, Clock::now()));
+        }
+        return false;
+    }
+    b.passStart = Clock::now();
+    return true;
+}
+
+void AfterPass(unsigned pass, void* context) {
+    Bench& b = *static_cast<Bench*>(context);
+    Clock::time_point now = Clock::now();
+    if (pass == 0) b.startupMs = Micros(b.start, now) / 1000;
+    if (pass > (unsigned)b.warmup) {
+        b.passUs.push_back(Micros(b.passStart, now));
+        b.liveSum += bacteriaAlive;
+    }
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = (size_t)std::ceil(p * (double)v.size()) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+std::string Machine() {
+    FILE* f = fopen("/proc/cpuinfo", "r");
+    std::string model = "unknown CPU";
+    if (f) {
+        char line[512];
+        while (fgets(line, sizeof line, f)) {
+            if (strncmp(line, "model name", 10) == 0) {
+                const char* colon = strchr(line, ':');
+                if (colon) model = colon + 2;
+                model.erase(model.find_last_not_of("\n ") + 1);
+                break;
+            }
+        }
+        fclose(f);
+    }
+    std::string load;
+    if (FILE* l = fopen("/proc/loadavg", "r")) {
+        char buf[64] = "";
+        if (fgets(buf, sizeof buf, l))
+            load = std::string(buf).substr(0, std::string(buf).find(' '));
+        fclose(l);
+    }
+    // Other processes on the machine show in the 99th percentile; the load says how many.
+    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores, load " + load;
+}
+
+std::string ExecutableDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    std::string s = buf;
+    return s.substr(0, s.rfind('/'));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Bench bench;
+    bench.start = Clock::now();
+    uint32_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!strcmp(argv[i], "--passes"))
+            bench.passes = std::max(1, atoi(argv[i + 1]));
+        else if (!strcmp(argv[i], "--seed"))
+            seed = (uint32_t)strtoul(argv[i + 1], nullptr, 10);
+        else {
+            fprintf(stderr, "usage: zentaris-bench [--passes N] [--seed N]\n");
+            return 2;
+        }
+    }
+
+    PlatformConfig config;
+    config.headless = true;
+    config.seeded = true;
+    config.seed = seed;
+    if (access("media", R_OK) != 0) config.mediaRoot = ExecutableDir() + "/media";
+    PlatformConfigure(config);
+
+    LoopHooks hooks;
+    hooks.beforePass = BeforePass;
+    hooks.afterPass = AfterPass;
+    hooks.context = &bench;
+    if (RunGame(&hooks) != 0) {
+        fprintf(stderr, "zentaris-bench: the media kit did not start\n");
+        return 1;
+    }
+
+    printf("machine: %s\n", Machine().c_str());
+    printf("start-up to the first frame: %.1f ms\n", bench.startupMs);
+    printf("live round, %zu passes, %.0f bacteria on average\n", bench.passUs.size(),
+           bench.passUs.empty() ? 0.0 : (double)bench.liveSum / bench.passUs.size());
+    printf("  whole pass (drawn off-screen): median %.3f ms, 99th percentile %.3f ms\n",
+           Percentile(bench.passUs, 0.5) / 1000, Percentile(bench.passUs, 0.99) / 1000);
+    printf("  simulation (StepBacteria + StepAmoeba): median %.3f ms, 99th percentile %.3f ms\n",
+           Percentile(bench.simUs, 0.5) / 1000, Percentile(bench.simUs, 0.99) / 1000);
+    return 0;
+}

@@ -1,0 +1,571 @@
+// The bacteria's frame: moving, ageing, breeding, eating, scoring and the round's endings.
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "round/reach.h"
+#include "round/round_state.h"
+#include "setup/setup_state.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+namespace {
+
+zt::TempDir* media = nullptr;
+FILE* trace = nullptr;
+std::string tracePath;
+
+// Filler bacteria sit far below the amoeba; filling every other slot leaves no room to breed.
+constexpr float FillerX = 310, FillerY = 380;
+
+class Bacteria : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        media = new zt::TempDir;
+        const char* files[] = {"se-013.mp3", "yooo.mp3", "status1.wav", "buuu.wav", "soft-003.mp3"};
+        for (const char* f : files) zt::WriteFile(*media / f, "");
+        PlatformConfig c;
+        c.headless = true;
+        c.seeded = true;
+        c.seed = 11;
+        c.mediaRoot = media->path;
+        PlatformConfigure(c);
+        ASSERT_EQ(InitMedia(), 0);
+        sndSe013 = LoadSound("media\\se-013.mp3", 3);
+        sndYooo = LoadSound("media\\yooo.mp3", 3);
+        sndStatus1 = LoadSound("media\\status1.wav", 3);
+        sndBuuu = LoadSound("media\\buuu.wav", 3);
+        sndSoft003 = LoadSound("media\\soft-003.mp3", 3);
+        tracePath = *media / "trace.txt";
+        trace = fopen(tracePath.c_str(), "w");
+        setvbuf(trace, nullptr, _IOLBF, 0);
+        PlatformSetTraceFile(trace);
+    }
+    static void TearDownTestSuite() {
+        PlatformSetTraceFile(nullptr);
+        fclose(trace);
+        EndMedia();
+        delete media;
+    }
+
+    void SetUp() override {
+        ResetRound();
+        for (Bacterium& b : bacteria) b.age = 0;
+        greenCount = redCount = blueCount = 0;
+        // As the setup screen starts a round with every level at 3.
+        for (int& level : paramLevel) level = 3;
+        restPoints = 2;
+        growthPower = 16;
+        poisonResistance = 1.0f;
+        staminaMax = 22;
+        amoebaFluidity = 1.5f;
+        amoebaSpeed = 3.0f;
+        amoebaStamina = 16.5f;
+        screenState = ScreenPlay;
+        traceMark = zt::ReadFile(tracePath).size();
+    }
+
+    // Sound and music events since the test began, without their pass numbers.
+    std::vector<std::string> Events() {
+        std::vector<std::string> out;
+        std::istringstream in(zt::ReadFile(tracePath).substr(traceMark));
+        std::string pass, event, rest;
+        while (in >> pass >> event) {
+            std::getline(in, rest);
+            if (event == "sound" || event == "music-stop") out.push_back(event + rest);
+        }
+        return out;
+    }
+
+    static void Put(int slot, float x, float y, int age, int colour) {
+        bacteria[slot] = {x, y, age, colour};
+        if (colour == Green) greenCount += 1;
+        if (colour == Red) redCount += 1;
+        if (colour == Blue) blueCount += 1;
+    }
+    // A bacterium right on body point 0: it touches the body whichever way it steps.
+    static void PutAtMouth(int slot, int colour, int age = 50) {
+        Put(slot, amoebaBody[0].x, amoebaBody[0].y, age, colour);
+    }
+    static void FillTheRest() {
+        for (int j = 0; j < 1500; ++j)
+            if (bacteria[j].age == 0) Put(j, FillerX, FillerY, 1, Green);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) StepBacteria();
+    }
+
+    size_t traceMark = 0;
+};
+
+struct ScoreCase {
+    const char* name;
+    int boost;
+    int rest;
+    uint32_t before;
+    uint32_t gain;
+};
+
+TEST_F(Bacteria, RedEatAtLevelThreeScoresTheWorkedExample) {
+    const ScoreCase cases[] = {
+        {"plain", 0, 0, 0, 5460},
+        {"rest points add 10000 each", 0, 2, 1000, 5460 + 20000},
+        {"boost doubles the base only", 40, 2, 0, 10920 + 20000},
+        {"the score wraps at 2^32", 0, 3, 0xFFFFFFFFu - 100, 5460 + 30000},
+    };
+    for (const ScoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        enemyLevel = 3;
+        eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 2;
+        paramLevel[3] = 3;
+        comboCount = 9;
+        comboTimer = 5;
+        nextComboMilestone = 100;
+        boostLevel = c.boost;
+        restPoints = c.rest;
+        score = c.before;
+        PutAtMouth(0, Red);
+        FillTheRest();
+        StepBacteria();
+        EXPECT_EQ(score, (uint32_t)(c.before + c.gain));
+        EXPECT_EQ(comboCount, 10);
+        EXPECT_EQ(comboTimer, 22);
+        EXPECT_EQ(comboLabelTimer, 24);
+        EXPECT_EQ(boostLevel, c.boost);
+        EXPECT_EQ(eatenCount, 1);
+        EXPECT_EQ(redCount, 0);
+        EXPECT_EQ(framesSinceEat, 0);
+        EXPECT_EQ(maxCombo, 10);
+        EXPECT_EQ(eatsPerFrame[2], 1);
+        EXPECT_EQ(levelProgress, c.boost ? 2 : 1);
+        EXPECT_NEAR(amoebaStamina, 16.5 - 0.212 / 45, 1e-5);
+        EXPECT_TRUE(Events().empty());
+    }
+}
+
+TEST_F(Bacteria, FrameAverageOfTheLastThreeFramesScalesEveryEatOfTheFrame) {
+    struct Case {
+        int eats[3];
+        int average;
+    } cases[] = {{{2, 3, 4}, 3}, {{1, 1, 0}, 0}, {{0, 0, 8}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.average);
+        SetUp();
+        restPoints = 0;
+        for (int i = 0; i < 3; ++i) eatsPerFrame[i] = c.eats[i];
+        // Two eats in the frame: a new combo (1) and its second eat (2), both green.
+        PutAtMouth(0, Green);
+        PutAtMouth(1, Green);
+        FillTheRest();
+        StepBacteria();
+        uint32_t perCombo = (uint32_t)c.average * 3 * 150;
+        EXPECT_EQ(score, (perCombo + 1) + (perCombo + 2));
+        EXPECT_EQ(maxFrameAverage, c.average);
+        EXPECT_EQ(eatsPerFrame[0], c.eats[1]);
+        EXPECT_EQ(eatsPerFrame[1], c.eats[2]);
+        EXPECT_EQ(eatsPerFrame[2], 2);
+    }
+}
+
+TEST_F(Bacteria, MilestonesPayTheBonusAndEveryThousandthStartsTheBoost) {
+    restPoints = 0;
+    enemyLevel = 1;
+    FillTheRest();
+    auto eatOne = [](int comboBefore) {
+        // Slot 0 is a filler or, after an eat, free or a filler's child.
+        if (bacteria[0].age > 0) greenCount -= 1;
+        PutAtMouth(0, Green);
+        comboCount = comboBefore;
+        if (comboBefore > 0) comboTimer = 10;
+        uint32_t before = score;
+        StepBacteria();
+        return score - before;
+    };
+
+    nextComboMilestone = 100;
+    EXPECT_EQ(eatOne(99), 100u + 100000u);
+    EXPECT_EQ(comboFlash, 60);
+    EXPECT_EQ(nextComboMilestone, 200);
+    EXPECT_EQ(boostLevel, 0);
+    EXPECT_EQ(Events(), std::vector<std::string>{"sound media/se-013.mp3"});
+
+    traceMark = zt::ReadFile(tracePath).size();
+    nextComboMilestone = 1000;
+    EXPECT_EQ(eatOne(999), 1000u + 100000u) << "the 1000th eat is not yet doubled";
+    EXPECT_EQ(boostLevel, 40);
+    EXPECT_EQ(nextComboMilestone, 1100);
+    EXPECT_EQ(Events(), std::vector<std::string>{"sound media/yooo.mp3"});
+
+    EXPECT_EQ(eatOne(1000), 2u * 1001u) << "the 1001st eat scores double";
+    EXPECT_EQ(boostLevel, 40);
+
+    comboTimer = 0; // the combo lapses
+    eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 0;
+    if (bacteria[0].age > 0) greenCount -= 1;
+    PutAtMouth(0, Green);
+    uint32_t before = score;
+    StepBacteria();
+    EXPECT_EQ(score - before, 1u) << "a new combo clears the boost before scoring";
+    EXPECT_EQ(comboCount, 1);
+    EXPECT_EQ(boostLevel, 0);
+    EXPECT_EQ(maxCombo, 1001);
+}
+
+TEST_F(Bacteria, ComboContinuesForTwentyTwoFramesAfterAnEat) {
+    struct Case {
+        int later;
+        int combo;
+    } cases[] = {{1, 2}, {22, 2}, {23, 1}, {40, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.later);
+        SetUp();
+        PutAtMouth(0, Blue);
+        FillTheRest();
+        StepBacteria(); // frame F
+        ASSERT_EQ(comboCount, 1);
+        Frames(c.later - 1);
+        PutAtMouth(0, Blue);
+        StepBacteria(); // frame F + later
+        EXPECT_EQ(comboCount, c.combo);
+        EXPECT_EQ(eatenCount, 2);
+    }
+}
+
+TEST_F(Bacteria, WipeOutComesOneFrameAfterTheLastEat) {
+    PutAtMouth(0, Green);
+    roundFrames = 100;
+    StepBacteria();
+    EXPECT_EQ(eatenCount, 1);
+    EXPECT_EQ(bacteriaAlive, 1);
+    EXPECT_EQ(amoebaAlive, 1);
+    EXPECT_EQ(screenState, ScreenPlay);
+    EXPECT_EQ(roundFrames, 101);
+
+    inputWait = 0;
+    StepBacteria();
+    EXPECT_EQ(bacteriaAlive, 0);
+    EXPECT_EQ(amoebaAlive, 0);
+    EXPECT_EQ(roundEndReason, 2);
+    EXPECT_EQ(screenState, ScreenNiceGame);
+    EXPECT_EQ(inputWait, NowMillis());
+    EXPECT_EQ(roundFrames, 101) << "the ending frame is not counted";
+    EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/soft-003.mp3"}));
+}
+
+TEST_F(Bacteria, DryingUpOnTheLastEatWinsOverTheWipeOut) {
+    PutAtMouth(0, Green);
+    amoebaStamina = 3.002f;
+    comboTimer = 3;
+    nextComboMilestone = 100;
+    boostLevel = 40;
+    StepBacteria();
+    EXPECT_LT(amoebaStamina, 3);
+    EXPECT_EQ(amoebaAlive, 0);
+    EXPECT_EQ(roundEndReason, 0);
+    EXPECT_EQ(screenState, ScreenDryUp);
+    EXPECT_EQ(boostLevel, 0);
+    StepBacteria();
+    EXPECT_EQ(bacteriaAlive, 0);
+    EXPECT_EQ(roundEndReason, 0);
+    EXPECT_EQ(screenState, ScreenDryUp);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/buuu.wav",
+                                                  "sound media/soft-003.mp3"}));
+}
+
+TEST_F(Bacteria, TimeOverLeavesTheClockAt3999AndTheLevelStillRisesOnce) {
+    struct Case {
+        int level;
+        int levelAfter;
+        int progressAfter;
+        bool levelUp;
+    } cases[] = {{5, 6, -1, true}, {10, 10, 399, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        FillTheRest();
+        roundFrames = 3999;
+        levelProgress = 400;
+        enemyLevel = c.level;
+        StepBacteria();
+        EXPECT_EQ(amoebaAlive, 0);
+        EXPECT_EQ(roundEndReason, 1);
+        EXPECT_EQ(screenState, ScreenNiceGame);
+        EXPECT_EQ(roundFrames, 3999);
+        EXPECT_EQ(enemyLevel, c.levelAfter);
+        EXPECT_EQ(levelProgress, c.progressAfter);
+        std::vector<std::string> expected = {"music-stop", "sound media/soft-003.mp3"};
+        if (c.levelUp) expected.push_back("sound media/status1.wav");
+        EXPECT_EQ(Events(), expected);
+        // From then on both clocks stand still.
+        Frames(5);
+        EXPECT_EQ(roundFrames, 3999);
+        EXPECT_EQ(levelProgress, c.progressAfter);
+        EXPECT_EQ(enemyLevel, c.levelAfter);
+    }
+}
+
+TEST_F(Bacteria, LevelRisesAfter401FramesAndTwiceAsFastWhileBoosted) {
+    FillTheRest();
+    Frames(400);
+    EXPECT_EQ(enemyLevel, 1);
+    Frames(1);
+    EXPECT_EQ(enemyLevel, 2);
+    EXPECT_EQ(levelUpFlash, 60);
+    EXPECT_EQ(levelProgress, 0);
+    boostLevel = 40;
+    Frames(200);
+    EXPECT_EQ(enemyLevel, 2);
+    Frames(1);
+    EXPECT_EQ(enemyLevel, 3);
+}
+
+TEST_F(Bacteria, StaminaRegrowsEvery31FramesWithoutAnEatUpToTheMaximum) {
+    struct Case {
+        float before;
+        int frames;
+        float after;
+    } cases[] = {{10, 30, 10}, {10, 31, 10.8f}, {10, 62, 11.6f}, {21.9f, 31, 22}, {22, 93, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        SetUp();
+        FillTheRest();
+        amoebaStamina = c.before;
+        Frames(c.frames);
+        EXPECT_FLOAT_EQ(amoebaStamina, c.after);
+    }
+}
+
+TEST_F(Bacteria, BreedingChanceGrowsWithLevelAndBoost) {
+    struct Case {
+        int level, boost;
+        double chance;
+    } cases[] = {{1, 0, 12.0 / 12001}, {10, 40, 70.0 / 12001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        // Young green parents near the centre, the amoeba's body far above them.
+        for (Point& p : amoebaBody) p = {310, 60};
+        for (int j = 0; j < 500; ++j) Put(j, 300.0f + j % 20, 230.0f + j / 20 % 20, 1, Green);
+        enemyLevel = c.level;
+        levelProgress = -100000; // no level up meanwhile
+        boostLevel = c.boost;
+        long turns = 0;
+        for (int f = 0; f < 100; ++f) {
+            StepBacteria();
+            turns += bacteriaAlive;
+        }
+        double births = greenCount - 500;
+        double expected = c.chance * turns, sigma = std::sqrt(expected);
+        EXPECT_NEAR(births, expected, 5 * sigma);
+    }
+}
+
+TEST_F(Bacteria, ChildrenLandByColourNearTowardOrAwayFromTheAmoeba) {
+    // Parents at (250, 240), the amoeba's centre 100 to their right.
+    struct Case {
+        int colour, level;
+        float meanX, halfWidthX, halfWidthY;
+    } cases[] = {
+        {Green, 10, 250, 20, 20},  {Red, 1, 275, 25, 25}, // pulled a quarter of the way
+        {Red, 5, 283.33f, 33, 33},                        // a third
+        {Red, 10, 300, 50, 50},                           // halfway
+        {Blue, 10, 240, 20, 20},                          // pushed a tenth away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour * 100 + c.level);
+        double sumX = 0, sumY = 0;
+        int children = 0;
+        for (int frame = 0; frame < 25; ++frame) {
+            SetUp();
+            amoebaX = 350;
+            amoebaY = 240;
+            for (Point& p : amoebaBody) p = {310, 60};
+            enemyLevel = c.level;
+            boostLevel = 40;
+            comboTimer = 1000;
+            // Children take the free slots below their parents: they wait for the next frame.
+            for (int j = 500; j < 1500; ++j) Put(j, 250, 240, 1, c.colour);
+            StepBacteria();
+            for (int j = 0; j < 500; ++j) {
+                const Bacterium& b = bacteria[j];
+                if (b.age == 0) continue;
+                ASSERT_EQ(b.colour, c.colour);
+                // The parent stepped one pixel before it bred.
+                ASSERT_LE(std::fabs(b.x - c.meanX), c.halfWidthX + 1.01f);
+                ASSERT_LE(std::fabs(b.y - 240), c.halfWidthY + 1.01f);
+                sumX += b.x;
+                sumY += b.y;
+                children += 1;
+            }
+        }
+        ASSERT_GT(children, 60);
+        double spread = c.halfWidthX / std::sqrt(children) * 4;
+        EXPECT_NEAR(sumX / children, c.meanX, spread);
+        EXPECT_NEAR(sumY / children, 240, spread);
+    }
+}
+
+TEST_F(Bacteria, FullSlotArrayBreedsNothing) {
+    FillTheRest();
+    enemyLevel = 10;
+    boostLevel = 40;
+    comboTimer = 1000;
+    Frames(50);
+    EXPECT_EQ(bacteriaAlive, 1500);
+    EXPECT_EQ(greenCount, 1500);
+}
+
+TEST_F(Bacteria, BacteriumDyingOfAgeAtTheMouthIsEatenAndCountedOffOnce) {
+    restPoints = 1;
+    PutAtMouth(0, Green, 241);
+    StepBacteria();
+    EXPECT_EQ(greenCount, 0);
+    EXPECT_EQ(eatenCount, 1);
+    EXPECT_EQ(comboCount, 1);
+    EXPECT_EQ(score, 1u + 10000u);
+    // Drawn in the colour of age 0: it died before it was drawn.
+    const uint32_t* px = PlatformBackBuffer();
+    EXPECT_EQ(px[(int)bacteria[0].y * 640 + (int)(bacteria[0].x + 2)], MakeColor(30, 120, 20));
+}
+
+TEST_F(Bacteria, ChildMayTakeTheSlotItsParentJustLeft) {
+    bool born = false;
+    for (int attempt = 0; attempt < 3000 && !born; ++attempt) {
+        SetUp();
+        for (Point& p : amoebaBody) p = {310, 60};
+        enemyLevel = 10;
+        boostLevel = 40;
+        comboTimer = 1000;
+        Put(0, 310, 240, 241, Green);
+        StepBacteria();
+        if (bacteria[0].age == 0) {
+            EXPECT_EQ(greenCount, 0);
+            continue;
+        }
+        born = true;
+        EXPECT_GE(bacteria[0].age, 150);
+        EXPECT_LE(bacteria[0].age, 200);
+        EXPECT_EQ(bacteria[0].colour, Green);
+        EXPECT_EQ(greenCount, 1);
+        EXPECT_NEAR(bacteria[0].x, 310, 21);
+        EXPECT_NEAR(bacteria[0].y, 240, 21);
+        for (int j = 1; j < 1500; ++j) EXPECT_EQ(bacteria[j].age, 0);
+    }
+    EXPECT_TRUE(born);
+}
+
+TEST_F(Bacteria, NothingDiesBreedsOrIsEatenOnceTheRoundHasEnded) {
+    amoebaAlive = 0;
+    PutAtMouth(0, Red, 241);
+    for (int j = 1; j < 400; ++j) Put(j, FillerX, FillerY, 230, Blue);
+    enemyLevel = 10;
+    boostLevel = 40;
+    roundFrames = 1234;
+    levelProgress = 77;
+    framesSinceEat = 100;
+    amoebaStamina = 10;
+    Frames(150);
+    EXPECT_EQ(eatenCount, 0);
+    EXPECT_EQ(redCount, 1);
+    EXPECT_EQ(blueCount, 399);
+    EXPECT_EQ(bacteria[0].age, 240);
+    EXPECT_EQ(roundFrames, 1234);
+    EXPECT_EQ(amoebaStamina, 10);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(Bacteria, ColourCountsMatchTheLiveSlotsThroughAWholeRound) {
+    ResetRound();
+    staminaMax = 18;
+    amoebaStamina = 13.5f;
+    amoebaFluidity = 1.0f;
+    amoebaSpeed = 4.0f;
+    poisonResistance = 1.2f;
+    growthPower = 26;
+    std::mt19937 keys(3);
+    int bits = 0;
+    bool ended = false;
+    for (int frame = 0; frame < 4600; ++frame) {
+        if (frame % 17 == 0) bits = (int)(keys() % 16);
+        PlatformSetKeys(bits, false);
+        StepBacteria();
+        StepAmoeba();
+        int counts[4] = {0, 0, 0, 0};
+        for (const Bacterium& b : bacteria) {
+            if (b.age <= 0) continue;
+            ASSERT_LE(b.age, 240);
+            ASSERT_GE(b.colour, 1);
+            ASSERT_LE(b.colour, 3);
+            ASSERT_LE(RoundedDistance(b.x, b.y, DishX, DishY), 195.0f);
+            counts[b.colour] += 1;
+        }
+        ASSERT_EQ(greenCount, counts[Green]) << "frame " << frame;
+        ASSERT_EQ(redCount, counts[Red]) << "frame " << frame;
+        ASSERT_EQ(blueCount, counts[Blue]) << "frame " << frame;
+        ASSERT_GE(enemyLevel, 1);
+        ASSERT_LE(enemyLevel, 10);
+        ended = ended || amoebaAlive == 0;
+    }
+    PlatformSetKeys(0, false);
+    EXPECT_TRUE(ended);
+    EXPECT_GT(eatenCount, 0);
+}
+
+// The quick reach and wall tests must answer exactly as the plain rounded distance does.
+float PlainDistance(float ax, float ay, float bx, float by) {
+    float dx = ax - bx, dy = ay - by;
+    return (float)std::sqrt((double)dx * dx + (double)dy * dy);
+}
+
+TEST(Distances, QuickComparisonsAgreeWithTheRoundedDistance) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(100, 500), angle(0, 6.2831853f);
+    std::uniform_int_distribution<int> ulps(-3, 3);
+    const float limits[] = {195, 205, 200, 3.3854167f, 2.0f, 4.5f};
+    for (float limit : limits) {
+        for (int i = 0; i < 20000; ++i) {
+            float ax = pos(rng), ay = pos(rng), a = angle(rng);
+            // Right at the limit, a few float steps either way.
+            float r = limit;
+            for (int k = ulps(rng); k != 0; k += k > 0 ? -1 : 1)
+                r = std::nextafter(r, k > 0 ? 1e9f : 0.0f);
+            float bx = ax + r * std::cos(a), by = ay + r * std::sin(a);
+            if (i % 4 == 0) by = ay, bx = ax + r; // exact ties along an axis
+            float d = PlainDistance(ax, ay, bx, by);
+            ASSERT_EQ(NearerThan(ax, ay, bx, by, limit), d < limit);
+            ASSERT_EQ(FartherThan(ax, ay, bx, by, limit), d > limit);
+            ASSERT_EQ(RoundedDistance(ax, ay, bx, by), d);
+        }
+    }
+}
+
+TEST(Distances, BodyTouchAgreesWithTestingEveryPoint) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int ring = 0; ring < 200; ++ring) {
+        float cx = 310 + 150 * unit(rng), cy = 240 + 150 * unit(rng), radius = 10 + 10 * unit(rng);
+        for (int i = 0; i < 31; ++i)
+            amoebaBody[i] = {cx + radius * std::cos(i * 0.2094395f) + unit(rng),
+                             cy + radius * std::sin(i * 0.2094395f) + unit(rng)};
+        float reach = 2 / (1.25f + unit(rng) * 0.25f) + 2 + (12 + 8 * unit(rng)) / 240;
+        BodyBounds box = MeasureBody();
+        for (int k = 0; k < 500; ++k) {
+            const Point& p = amoebaBody[k % 31];
+            float a = 3.14159265f * unit(rng), r = reach + 0.01f * unit(rng);
+            float x = p.x + r * std::cos(a), y = p.y + r * std::sin(a);
+            if (k % 5 == 0) x = cx + 40 * unit(rng), y = cy + 40 * unit(rng);
+            bool plain = false;
+            for (const Point& q : amoebaBody)
+                plain = plain || reach > PlainDistance(x, y, q.x, q.y);
+            ASSERT_EQ(TouchesBody(box, x, y, reach), plain);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,507 @@
+// Ranking insertion, the name entry and the ranking screen, in-process: the globals are set
+// by hand, keys come through the headless pad, the screen is read back as text.
+#include "support/test_support.h"
+
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "records/records.h"
+#include "round/round_state.h"
+#include "setup/setup_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Text {
+    int x, y, size, r, g, b;
+    std::string text;
+    std::vector<int> Rgb() const { return {r, g, b}; }
+};
+
+std::vector<std::string> SplitLines(const std::string& all) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        out.push_back(all.substr(start, end - start));
+        start = end == std::string::npos ? all.size() : end + 1;
+    }
+    return out;
+}
+
+// Everything drawn as text while `draw` runs, in drawing order.
+std::vector<Text> CaptureTexts(const std::function<void()>& draw) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    PlatformCaptureTexts(f);
+    draw();
+    PlatformCaptureTexts(nullptr);
+    fclose(f);
+    std::vector<Text> out;
+    for (const std::string& line : SplitLines(std::string(buf, len))) {
+        Text t;
+        int used = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
+                   &used) == 6) {
+            t.text = line.substr(used + 1); // one space before the text
+            out.push_back(t);
+        }
+    }
+    free(buf);
+    return out;
+}
+
+// Trace lines written while `run` runs, without their pass number.
+std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    PlatformSetTraceFile(f);
+    PlatformSetHandlerPhase(true);
+    run();
+    PlatformSetHandlerPhase(false);
+    PlatformSetTraceFile(nullptr);
+    fclose(f);
+    std::vector<std::string> out;
+    for (const std::string& line : SplitLines(std::string(buf, len)))
+        out.push_back(line.substr(line.find(' ') + 1));
+    free(buf);
+    return out;
+}
+
+const Text* TextAt(const std::vector<Text>& texts, int x, int y) {
+    for (const Text& t : texts)
+        if (t.x == x && t.y == y) return &t;
+    return nullptr;
+}
+
+std::string Name(const RankEntry& e) {
+    return {(char)e.name[0], (char)e.name[1], (char)e.name[2]};
+}
+
+const int Dot = 165; // the middle dot after Z
+
+class Ranking : public ::testing::Test {
+  protected:
+    static std::unique_ptr<zt::TempDir> dir;
+
+    static void SetUpTestSuite() {
+        dir = std::make_unique<zt::TempDir>();
+        // The real media where they exist, and stand-ins for the sounds the screen plays,
+        // so the trace records them whether or not the sounds have been made yet.
+        std::string media = *dir / "media";
+        std::string cmd = "mkdir -p '" + media + "' && cp -rs '" ZENTARIS_MEDIA_DIR "'/. '" +
+                          media + "' 2>/dev/null; true";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        for (const char* s : {"loop2.mp3", "cursor31.wav", "decide9.wav"})
+            if (!zt::FileExists(media + "/" + s)) zt::WriteFile(media + "/" + s, "");
+        ASSERT_EQ(chdir(dir->path.c_str()), 0);
+        PlatformConfig config;
+        config.headless = true;
+        config.seeded = true;
+        config.seed = 9;
+        config.mediaRoot = media;
+        PlatformConfigure(config);
+        ASSERT_EQ(InitMedia(), 0);
+        LoadAssets();
+    }
+
+    // A fresh run: the default table, nothing entered yet.
+    void SetUp() override {
+        unlink("score.zts");
+        ReadScoreFile();
+        ResetRound();
+        lastRank = 11;
+        storyStep = 0;
+        paramCode = 34334;
+        frameCounter = 0;
+        PlatformSetKeys(0, false);
+        screenState = ScreenRanking;
+    }
+
+    void TearDown() override { PlatformSetKeys(0, false); }
+
+    // A round ended with `total` and its end screen was left.
+    static void Enter(uint32_t total, int code = 34334) {
+        finalScore = total;
+        paramCode = code;
+        InsertRanking();
+    }
+
+    // One frame of the ranking screen with `keys` held.
+    static std::vector<std::string> Frame(int keys) {
+        PlatformSetKeys(keys, false);
+        std::vector<std::string> trace = CaptureTrace(UpdateRanking);
+        frameCounter += 1;
+        return trace;
+    }
+};
+
+std::unique_ptr<zt::TempDir> Ranking::dir;
+
+TEST_F(Ranking, ResultIsFiledBelowEqualScores) {
+    // The default table holds 900000000 for rank 1 down to 450000000 for rank 10, named
+    // ZZZ down to QQQ.
+    struct Case {
+        uint32_t total;
+        int rank;
+    } cases[] = {
+        {0u, 11},         {450000000u, 11}, // equal to the tenth: not in
+        {450000001u, 10}, {500000000u, 10},
+        {500000001u, 9},  {900000000u, 2},  // equal to the first: below it
+        {900000001u, 1},  {3000000000u, 1}, // above 2^31 still beats them all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        SetUp();
+        screenPage = 1;
+        inputWait = 0;
+        Enter(c.total, 52415);
+        EXPECT_EQ(newRank, c.rank);
+        EXPECT_EQ(inputWait, 10);
+        EXPECT_EQ(screenPage, 0);
+        EXPECT_EQ(namePos, c.rank == 11 ? 4 : 1);
+        EXPECT_EQ(lastRank, c.rank);
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            if (i == c.rank - 1) {
+                EXPECT_EQ(ranking[i].score, c.total);
+                EXPECT_EQ(Name(ranking[i]), "ABC");
+                EXPECT_EQ(ranking[i].paramCode, 52415);
+                continue;
+            }
+            int old = i < c.rank - 1 ? i : i - 1; // entries below move down by one
+            EXPECT_EQ(ranking[i].score, 900000000u - 50000000u * old);
+            EXPECT_EQ(ranking[i].name[0], 90 - old);
+            EXPECT_EQ(ranking[i].paramCode, 34334);
+        }
+    }
+}
+
+TEST_F(Ranking, NextEntryOfTheRunStartsWithTheNameTypedLast) {
+    Enter(600000001u); // rank 7
+    ASSERT_EQ(newRank, 7);
+    EXPECT_EQ(Name(ranking[6]), "ABC");
+    ranking[6].name[0] = 'K';
+    ranking[6].name[1] = Dot;
+    ranking[6].name[2] = 'I';
+    ResetRound(); // the ranking screen was left
+
+    Enter(100u); // not in: the remembered entry stays
+    EXPECT_EQ(lastRank, 7);
+    ResetRound();
+
+    Enter(950000000u); // rank 1, pushing the named entry down to rank 8
+    ASSERT_EQ(newRank, 1);
+    EXPECT_EQ(ranking[0].name[0], 'K');
+    EXPECT_EQ(ranking[0].name[1], Dot);
+    EXPECT_EQ(ranking[0].name[2], 'I');
+    EXPECT_EQ(ranking[7].name[1], Dot);
+    EXPECT_EQ(lastRank, 1);
+}
+
+TEST_F(Ranking, LettersCycleThroughTheMiddleDot) {
+    struct Case {
+        int pos, letter, keys, expected;
+    } cases[] = {
+        {1, 'Z', PadUp, Dot},           {1, Dot, PadUp, 'A'}, {1, 'A', PadDown, Dot},
+        {1, Dot, PadDown, 'Z'},         {2, 'M', PadUp, 'N'}, {3, 'B', PadDown, 'A'},
+        {2, 'Q', PadUp | PadDown, 'Q'}, // both held: up, then down on the result
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        SetUp();
+        Enter(800000001u); // rank 3
+        namePos = c.pos;
+        nameInputWait = 0;
+        ranking[2].name[c.pos - 1] = c.letter;
+        PlatformSetKeys(c.keys, false);
+        std::vector<std::string> trace = CaptureTrace(StepNameEntry);
+        EXPECT_EQ(ranking[2].name[c.pos - 1], c.expected);
+        EXPECT_EQ(namePos, c.pos);
+        EXPECT_EQ(nameInputWait, 7);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace[0], "sound media/cursor31.wav");
+    }
+}
+
+TEST_F(Ranking, KeysRepeatEverySevenFramesEvenWhenLeftGoesNowhere) {
+    Enter(800000001u);
+    nameInputWait = 0;
+    std::vector<std::string> trace = Frame(PadLeft);
+    EXPECT_EQ(namePos, 1);
+    EXPECT_EQ(trace, std::vector<std::string>{"sound media/cursor31.wav"});
+    std::vector<int> changes;
+    for (int frame = 1; frame <= 14; ++frame) {
+        int before = ranking[2].name[0];
+        Frame(PadUp);
+        if (ranking[2].name[0] != before) changes.push_back(frame);
+    }
+    EXPECT_EQ(changes, (std::vector<int>{7, 14}));
+    EXPECT_EQ(Name(ranking[2]), "CBC");
+    EXPECT_EQ(screenState, ScreenRanking); // keys only edit the name meanwhile
+}
+
+TEST_F(Ranking, EditedLetterBlinksTheOthersStayPlain) {
+    Enter(800000001u);
+    nameInputWait = 3;
+    namePos = 2;
+    struct Case {
+        unsigned int frame;
+        std::vector<int> blink;
+    } cases[] = {{0, {250, 200, 50}}, {29, {250, 55, 195}}, {31, {250, 195, 55}}};
+    for (const Case& c : cases) {
+        frameCounter = c.frame;
+        std::vector<Text> texts = CaptureTexts(StepNameEntry);
+        ASSERT_EQ(texts.size(), 3u);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(texts[j].x, 325 + 15 * j);
+            EXPECT_EQ(texts[j].y, 160);
+            EXPECT_EQ(texts[j].size, 22);
+            EXPECT_EQ(texts[j].text, std::string(1, "ABC"[j]));
+        }
+        EXPECT_EQ(texts[0].Rgb(), (std::vector<int>{230, 230, 230}));
+        EXPECT_EQ(texts[1].Rgb(), c.blink);
+        EXPECT_EQ(texts[2].Rgb(), (std::vector<int>{230, 230, 230}));
+    }
+    // Moving on leaves the passed letter plain again.
+    nameInputWait = 0;
+    PlatformSetKeys(PadRight, false);
+    std::vector<Text> texts = CaptureTexts(StepNameEntry);
+    EXPECT_EQ(namePos, 3);
+    EXPECT_EQ(texts[1].Rgb(), (std::vector<int>{230, 230, 230}));
+    EXPECT_NE(texts[2].Rgb(), (std::vector<int>{230, 230, 230}));
+}
+
+TEST_F(Ranking, NameTypedThenLeavingSavesTheTable) {
+    Enter(900000001u, 15551); // rank 1
+    // Down on A, right, up twice on B, right, right on the third letter.
+    struct Step {
+        int keys, frames;
+    } script[] = {{0, 7}, // the entry opens with the guard up
+                  {PadDown, 1}, {0, 7},     {PadRight, 1}, {0, 7},        {PadUp, 1},
+                  {0, 7},       {PadUp, 1}, {0, 7},        {PadRight, 1}, {0, 7}};
+    for (const Step& s : script)
+        for (int i = 0; i < s.frames; ++i) Frame(s.keys);
+    ASSERT_EQ(namePos, 3);
+    std::vector<std::string> trace = Frame(PadRight);
+    EXPECT_EQ(namePos, 4);
+    EXPECT_EQ(ranking[0].name[0], Dot);
+    EXPECT_EQ(ranking[0].name[1], 'D');
+    EXPECT_EQ(ranking[0].name[2], 'C');
+    EXPECT_EQ(trace, (std::vector<std::string>{"sound media/cursor31.wav",
+                                               "sound media/decide9.wav", "delay 100"}));
+    // The key still held cannot leave before the guard has run out.
+    int framesToLeave = 0;
+    while (screenState == ScreenRanking && framesToLeave < 30) {
+        trace = Frame(PadRight);
+        framesToLeave += 1;
+    }
+    EXPECT_EQ(framesToLeave, 9);
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "sound media/cursor31.wav", "sound-stop media/loop2.mp3",
+                         "music media/tamsp12.mid", "delay 100", "write score.zts"}));
+    EXPECT_EQ(screenState, ScreenTitle);
+    EXPECT_EQ(inputWait, 10);
+    EXPECT_EQ(newRank, 11);
+    EXPECT_EQ(namePos, 4);
+
+    for (RankEntry& e : ranking) e = RankEntry{};
+    ReadScoreFile();
+    EXPECT_EQ(ranking[0].score, 900000001u);
+    EXPECT_EQ(ranking[0].name[0], Dot);
+    EXPECT_EQ(Name(ranking[0]).substr(1), "DC");
+    EXPECT_EQ(ranking[0].paramCode, 15551);
+    EXPECT_EQ(Name(ranking[1]), "ZZZ");
+    EXPECT_EQ(Name(ranking[9]), "RRR");
+}
+
+TEST_F(Ranking, LeavingWithoutAnEntry) {
+    struct Case {
+        int page;
+        std::vector<std::string> trace;
+    } cases[] = {
+        // From a round that did not enter: the title tune replaces the ranking's loop.
+        {0,
+         {"sound media/cursor31.wav", "sound-stop media/loop2.mp3", "music media/tamsp12.mid",
+          "delay 100", "write score.zts"}},
+        // Viewed from the title or the story: the music playing goes on.
+        {1, {"sound media/cursor31.wav", "delay 100", "write score.zts"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        SetUp();
+        Enter(5u);
+        screenPage = c.page;
+        std::vector<std::string> trace;
+        int frames = 0;
+        while (screenState == ScreenRanking && frames < 30) {
+            trace = Frame(PadDown);
+            frames += 1;
+        }
+        EXPECT_EQ(frames, 10);
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_TRUE(zt::FileExists("score.zts"));
+    }
+}
+
+TEST_F(Ranking, DefaultTableLayoutAndTitles) {
+    std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+    const Text* heading =
+        TextAt(texts, 320 - MeasureTextWithFont(font32, "SCORE ATTACK RANKING") / 2, 20);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text, "SCORE ATTACK RANKING");
+    EXPECT_EQ(heading->size, 32);
+    struct Fixed {
+        int x, y, size;
+        const char* text;
+        std::vector<int> rgb;
+    } fixed[] = {
+        {70, 425, 22, "第１回「Zentaris」大会", {220, 200, 20}},
+        {390, 425, 22, "出場経験なし", {50, 250, 100}},
+        {44, 70, 24, "Rank", {220, 200, 20}},
+        {180, 70, 24, "Score", {220, 200, 20}},
+        {320, 70, 24, "Name", {220, 200, 20}},
+        {500, 70, 24, "Value", {220, 200, 20}},
+        {400, 72, 22, "GRMFS", {220, 200, 20}},
+    };
+    for (const Fixed& f : fixed) {
+        SCOPED_TRACE(f.text);
+        const Text* t = TextAt(texts, f.x, f.y);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, f.text);
+        EXPECT_EQ(t->size, f.size);
+        EXPECT_EQ(t->Rgb(), f.rgb);
+    }
+    const char* titles[10] = {"大博士", "凄腕",   "凄腕",   "凄腕",   "一人前",
+                              "一人前", "一人前", "中級者", "中級者", "初心者"};
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        int y = 100 + 30 * i;
+        std::vector<int> rowColour = {250 - 8 * i, 200 + 5 * i, 220 + 3 * i};
+        const Text* rank = TextAt(texts, 50, y);
+        const Text* scoreText = TextAt(texts, 90, y);
+        const Text* code = TextAt(texts, 400, y);
+        const Text* name = TextAt(texts, 325, y);
+        const Text* title = TextAt(texts, 490, y);
+        ASSERT_TRUE(rank && scoreText && code && name && title);
+        char number[8];
+        snprintf(number, sizeof number, "%2d", i + 1);
+        EXPECT_EQ(rank->text, number);
+        EXPECT_EQ(rank->Rgb(), (std::vector<int>{230, 120, 30}));
+        char shown[32];
+        snprintf(shown, sizeof shown, " = %10u0", 900000000u - 50000000u * i);
+        EXPECT_EQ(scoreText->text, shown);
+        EXPECT_EQ(scoreText->Rgb(), rowColour);
+        EXPECT_EQ(code->text, "34334");
+        EXPECT_EQ(code->Rgb(), rowColour);
+        EXPECT_EQ(name->text, std::string(3, (char)(90 - i)));
+        EXPECT_EQ(name->Rgb(), (std::vector<int>{230, 60, 40}));
+        EXPECT_EQ(title->text, titles[i]);
+    }
+    EXPECT_EQ(TextAt(texts, 90, 100)->text, " =  9000000000");
+}
+
+TEST_F(Ranking, TitleBoundsByStoredScore) {
+    struct Case {
+        uint32_t score;
+        const char* title;
+        std::vector<int> rgb;
+    } cases[] = {
+        {0u, "初心者", {200, 50, 180}},
+        {450000000u, "初心者", {200, 50, 180}}, // the lowest bound is inclusive
+        {450000001u, "中級者", {200, 150, 180}},
+        {599999999u, "中級者", {200, 150, 180}},
+        {600000000u, "一人前", {100, 250, 180}},
+        {750000000u, "凄腕", {150, 220, 50}},
+        {899999999u, "凄腕", {150, 220, 50}},
+        {900000000u, "大博士", {240, 180, 50}},
+        {1050000000u, "天衣無縫", {240, 240, 210}},
+        {1200000000u, "前人未踏", {100, 180, 250}},
+        {1350000000u, "超越者", {100, 250, 100}},
+        {1500000000u, "空前絶後", {230, 250, 100}},
+        {1600000000u, "創造主", {250, 100, 100}},
+        {1699999999u, "創造主", {250, 100, 100}},
+        {1700000000u, "森羅万象", {150, 150, 150}},
+        {4294967295u, "森羅万象", {150, 150, 150}}, // unsigned: the top, not the bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        ranking[4].score = c.score;
+        std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+        const Text* t = TextAt(texts, 490, 220);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, c.title);
+        EXPECT_EQ(t->Rgb(), c.rgb);
+    }
+}
+
+TEST_F(Ranking, StoryLabelOnlyForExactPlacements) {
+    struct Case {
+        int result;
+        const char* label;
+    } cases[] = {
+        {StoryLostRound1, "１回戦敗退"},       {StoryLostRound2, "２回戦敗退"},
+        {StoryLostSemiFinal, "準決勝敗退"},    {StoryLostFinal, "決勝戦敗退"},
+        {StoryLostLastMatch, "最終戦敗退"},    {StoryWonBronze, "ブロンズ優勝"},
+        {StoryWonSilver, "シルバー優勝"},      {StoryWonGold, "ゴールド優勝"},
+        {StoryWonPlatinum, "プラチナ優勝"},    {15000, "出場経験なし"},
+        {StoryLostRound1 + 1, "出場経験なし"}, {StoryWonPlatinum + 1, "出場経験なし"},
+    };
+    for (const Case& c : cases) {
+        storyResult = c.result;
+        std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+        const Text* t = TextAt(texts, 390, 425);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, c.label) << c.result;
+    }
+}
+
+TEST_F(Ranking, TamperedTableShowsMarkedNames) {
+    zt::WriteFile("score.zts", "20 1 2 3 4 5 6 7 not a score file");
+    ReadScoreFile();
+    std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+    for (int i = 0; i < 10; ++i) {
+        int y = 100 + 30 * i;
+        ASSERT_NE(TextAt(texts, 325, y), nullptr);
+        EXPECT_EQ(TextAt(texts, 325, y)->text, "ﾌｾｲ");
+        EXPECT_EQ(TextAt(texts, 490, y)->text, "初心者");
+    }
+}
+
+TEST_F(Ranking, NewRowIsOutlinedUntilTheScreenIsLeft) {
+    const uint32_t gold = 0xDCC814;
+    auto pixel = [](int x, int y) { return PlatformBackBuffer()[y * ScreenWidth + x] & 0xFFFFFF; };
+    // Top, bottom, left and right edges of the box around rank 3, and just outside it.
+    auto outlined = [&] {
+        return pixel(300, 156) == gold && pixel(300, 187) == gold && pixel(30, 170) == gold &&
+               pixel(609, 170) == gold && pixel(300, 188) != gold && pixel(610, 170) != gold;
+    };
+    ClearScreen();
+    DrawRankingTable();
+    EXPECT_FALSE(outlined());
+
+    Enter(800000001u);
+    ClearScreen();
+    DrawRankingTable();
+    EXPECT_TRUE(outlined());
+    namePos = 4; // the name is done; the box stays
+    ClearScreen();
+    std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+    EXPECT_TRUE(outlined());
+    EXPECT_EQ(TextAt(texts, 325, 160)->text, "ABC");
+    EXPECT_EQ(TextAt(texts, 325, 160)->Rgb(), (std::vector<int>{230, 60, 40}));
+}
+
+} // namespace

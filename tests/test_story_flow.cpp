@@ -1,0 +1,142 @@
+// Stories entered from the title menu and left to the ranking screen: the first story of a
+// run from its prologue, a later one from the checkpoint, and the placement each leaves.
+#include "test_story_rig.h"
+
+#include "story/story_script.h"
+
+using storyrig::CountOf;
+using storyrig::StoryRig;
+using storyrig::Text;
+
+namespace {
+
+class StoryFlow : public StoryRig {
+  protected:
+    void SetUp() override {
+        StoryRig::SetUp();
+        withTitleAndRanking = true;
+        screenState = ScreenTitle;
+        storyStep = 0;
+        inputWait = 0;
+        menuCursorY = 285; // the story entry
+        storyResult = 0;
+        namePos = 4; // nothing to enter on the ranking
+        newRank = 11;
+    }
+
+    // Opens the confirmation box and starts the story from the title menu.
+    void StartFromTitle() {
+        ASSERT_EQ(screenState, ScreenTitle);
+        for (int i = 0; i < 20 && storyStep == 0; ++i) Pass(i % 2 ? PadRight : 0);
+        ASSERT_EQ(storyStep, 1);
+        for (int i = 0; i < 20 && screenState == ScreenTitle; ++i) Pass(i % 2 ? PadRight : 0);
+        ASSERT_EQ(screenState, ScreenStory);
+    }
+
+    bool RankingShows(const std::string& label) {
+        for (const Text& t : PassTexts())
+            if (t.text == label) return true;
+        return false;
+    }
+
+    // Turns pages and finishes every match with `result` until the story leaves.
+    void PlayOut(int result) {
+        while (screenState != ScreenRanking && frameCounter < 20000) {
+            if (screenState == ScreenSetup)
+                FinishMatch(result);
+            else
+                Pass(PadDown);
+        }
+        ASSERT_EQ(screenState, ScreenRanking);
+    }
+};
+
+TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
+    ASSERT_NO_FATAL_FAILURE(StartFromTitle());
+    EXPECT_EQ(storyStep, 2);
+    EXPECT_EQ(continuesLeft, 3);
+    EXPECT_EQ(storyTotal, 0);
+    EXPECT_STREQ(PlatformCurrentMusic(), "media/tam-n14.mid");
+    EXPECT_EQ(CountOf(Trace("delay"), "delay 800"), 1);
+
+    // Through the prologue to round 1, lose it and quit on the defeat page.
+    TurnTo(62);
+    Pass();
+    EXPECT_EQ(screenState, ScreenSetup);
+    EXPECT_EQ(CountOf(Trace("load"), "media/story-08.jpg"), 1);
+    FinishMatch(-1);
+    TurnTo(66);
+    for (int i = 0; i < 10; ++i) Pass();
+    Pass(PadLeft);
+    ASSERT_EQ(screenState, ScreenRanking);
+    EXPECT_EQ(storyShortcutStep, 52);
+    EXPECT_TRUE(RankingShows("１回戦敗退"));
+
+    // Back on the title menu a second story starts at the checkpoint, in the hall.
+    screenState = ScreenTitle;
+    storyStep = 0;
+    inputWait = 10;
+    ASSERT_NO_FATAL_FAILURE(StartFromTitle());
+    EXPECT_EQ(storyStep, 52);
+    EXPECT_STREQ(PlatformCurrentMusic(), "media/tamco05.mid");
+    EXPECT_EQ(CountOf(Trace("load"), "media/story-08.jpg"), 2);
+    EXPECT_EQ(continuesLeft, 3);
+
+    // Five wide wins without a continue: the platinum shield.
+    PlayOut(1);
+    EXPECT_EQ(storyTotal, 25);
+    EXPECT_EQ(storyResult, StoryWonPlatinum);
+    EXPECT_TRUE(RankingShows("プラチナ優勝"));
+}
+
+TEST_F(StoryFlow, FourLossesInTheFinalLeaveItsPlacement) {
+    ASSERT_NO_FATAL_FAILURE(StartFromTitle());
+    storyStep = 121; // as far as the final
+    storyResult = StoryLostSemiFinal;
+    for (int loss = 0; loss < 4; ++loss) {
+        TurnTo(135);
+        Pass();
+        FinishMatch(-1);
+        TurnTo(139);
+        for (int i = 0; i < 10; ++i) Pass();
+        if (continuesLeft > 0)
+            for (int i = 0; i < 30 && storyStep == 139; ++i) Pass(PadRight);
+    }
+    TurnTo(140);
+    Pass();
+    ASSERT_EQ(screenState, ScreenRanking);
+    EXPECT_EQ(storyResult, StoryLostFinal);
+    EXPECT_TRUE(RankingShows("決勝戦敗退"));
+}
+
+} // namespace
+
+// The same first story through the runner, keys only: title menu, prologue, round 1's call.
+TEST(StoryRunner, FirstStoryReachesRoundOne) {
+    zt::TempDir dir;
+    std::string keys = zt::KeyScript(dir, "3 D\n15 R\n27 R\n40-699 D\n");
+    ASSERT_EQ(zt::RunHeadless({"--dir", dir.path, "--seed", "5", "--frames", "700", "--keys", keys,
+                               "--trace", dir / "trace.txt", "--dump", "699:" + dir / "end.json"}),
+              0);
+    zt::Json end = zt::ReadJson(dir / "end.json");
+    EXPECT_EQ(end["screenState"].Int(), ScreenSetup);
+    EXPECT_EQ(end["storyStep"].Int(), 62);
+    EXPECT_EQ(end["storyShortcutStep"].Int(), 52);
+    EXPECT_EQ(end["continuesLeft"].Int(), 3);
+    EXPECT_GE(end["opponentScore"].Int(), 50);
+    EXPECT_LE(end["opponentScore"].Int(), 58);
+
+    std::vector<std::string> story;
+    for (const std::string& line : zt::TraceLines(dir / "trace.txt")) {
+        std::string event = line.substr(line.find(' ') + 1);
+        if (event.rfind("music", 0) == 0 || event.rfind("load media/story", 0) == 0 ||
+            event == "delay 800")
+            story.push_back(event);
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{
+                         "music media/tamsp12.mid", "music-stop", "music media/tam-n14.mid",
+                         "delay 800", "load media/story-02.jpg", "load media/story-03.jpg",
+                         "load media/story-04.jpg", "load media/story-05.jpg", "music-stop",
+                         "load media/story-06.jpg", "music media/tamco05.mid",
+                         "load media/story-07.jpg", "load media/story-08.jpg"}));
+}

@@ -1,0 +1,238 @@
+// In-process rig for the story suites: the media kit off-screen, the story handler driven
+// pass by pass as the main loop drives it, with the trace and the drawn texts at hand.
+#pragma once
+
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "records/records.h"
+#include "story/story_state.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace storyrig {
+
+// A small RGBA picture as a PNG file (stored, uncompressed), for pictures whose pixels a
+// test wants to find again on the screen. Pixels are 0xRRGGBBAA.
+inline std::string MakePng(int w, int h, const std::vector<uint32_t>& px) {
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32((uint32_t)data.size()) + type + data + be32(crc(type + data));
+    };
+    std::string raw;
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';
+        for (int x = 0; x < w; ++x) raw += be32(px[y * w + x]);
+    }
+    std::string z = "\x78\x01";
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        size_t n = std::min<size_t>(65535, raw.size() - at);
+        bool last = at + n >= raw.size();
+        z += (char)(last ? 1 : 0);
+        z += (char)(n & 255);
+        z += (char)(n >> 8);
+        z += (char)(~n & 255);
+        z += (char)((~n >> 8) & 255);
+        z += raw.substr(at, n);
+        if (last) break;
+    }
+    z += be32((b << 16) | a);
+    std::string ihdr = be32(w) + be32(h) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) +
+           chunk("IEND", "");
+}
+
+// Loads a w x h picture whose pixel (x, y) is paint(x, y).
+template <typename Paint>
+int TestImage(const zt::TempDir& dir, const std::string& name, int w, int h, Paint paint) {
+    std::vector<uint32_t> px(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[y * w + x] = paint(x, y);
+    std::string path = dir / name;
+    zt::WriteFile(path, MakePng(w, h, px));
+    return LoadImage(path.c_str());
+}
+
+// The colour of a back-buffer pixel as 0xRRGGBB.
+inline uint32_t Pixel(int x, int y) {
+    return PlatformBackBuffer()[y * ScreenWidth + x] & 0xffffff;
+}
+
+inline void StartMedia() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    PlatformConfig config;
+    config.headless = true;
+    config.seeded = true;
+    config.seed = 7;
+    config.mediaRoot = ZENTARIS_MEDIA_DIR;
+    PlatformConfigure(config);
+    ASSERT_EQ(InitMedia(), 0);
+    LoadAssets();
+    SetDrawTarget(DrawTargetBack);
+    // Sounds named after their handles, so the trace names them whether or not the
+    // media folder has the real ones.
+    static zt::TempDir soundDir;
+    const struct {
+        int* handle;
+        const char* name;
+    } sounds[] = {{&sndSoft003, "sndSoft003"},
+                  {&sndCursor31, "sndCursor31"},
+                  {&sndCursor12, "sndCursor12"},
+                  {&sndBuuu, "sndBuuu"},
+                  {&sndSurroundings10, "sndSurroundings10"}};
+    for (const auto& s : sounds) {
+        std::string path = soundDir / (std::string(s.name) + ".wav");
+        zt::WriteFile(path, "RIFF");
+        *s.handle = LoadSound(path.c_str(), 3);
+    }
+}
+
+// How many trace lines name `what`.
+inline int CountOf(const std::vector<std::string>& lines, const std::string& what) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(what) != std::string::npos;
+    return n;
+}
+
+struct Text {
+    int x, y, size, r, g, b;
+    std::string text;
+};
+
+inline std::vector<Text> ParseTexts(const std::string& all) {
+    std::vector<Text> out;
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(at, end - at);
+        at = end + 1;
+        Text t{};
+        int used = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
+                   &used) >= 6) {
+            t.text = line.substr(used);
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// One pass of the main loop on the story screen (or whatever screen the story left for,
+// which these tests do not run).
+class StoryRig : public ::testing::Test {
+  protected:
+    zt::TempDir dir;
+    FILE* trace = nullptr;
+    bool withTitleAndRanking = false; // run the screens the story is entered from and left to
+    std::vector<int> stepsBeforePass; // storyStep when each pass began, by frameCounter
+    std::vector<int> stepsAfterPass;  // and when it ended
+
+    void SetUp() override {
+        StartMedia();
+        trace = fopen((dir / "trace.txt").c_str(), "w");
+        PlatformSetTraceFile(trace);
+        screenState = ScreenStory;
+        screenPage = 0;
+        storyStep = 2;
+        inputWait = 10;
+        continuesLeft = 3;
+        storyTotal = 0;
+        storyShortcutStep = 0;
+        matchResult = 0;
+        storyResult = 0;
+        frameCounter = 0;
+        SetBrightness(255, 255, 255);
+    }
+    void TearDown() override {
+        PlatformSetTraceFile(nullptr);
+        if (trace) fclose(trace);
+        PlatformSetKeys(0, false);
+    }
+
+    void Pass(int keys = 0) {
+        stepsBeforePass.push_back(storyStep);
+        PlatformBeginPass((int)frameCounter);
+        PlatformSetKeys(keys, false);
+        ClearScreen();
+        PlatformSetHandlerPhase(true);
+        if (screenState == ScreenStory)
+            UpdateStory();
+        else if (withTitleAndRanking && screenState == ScreenTitle)
+            UpdateTitle();
+        else if (withTitleAndRanking && screenState == ScreenRanking)
+            UpdateRanking();
+        PlatformSetHandlerPhase(false);
+        FlipScreen();
+        frameCounter += 1;
+        stepsAfterPass.push_back(storyStep);
+    }
+
+    // One pass, returning the texts it drew.
+    std::vector<Text> PassTexts(int keys = 0) {
+        std::string path = dir / "texts.txt";
+        FILE* f = fopen(path.c_str(), "w");
+        PlatformCaptureTexts(f);
+        Pass(keys);
+        PlatformCaptureTexts(nullptr);
+        fclose(f);
+        return ParseTexts(zt::ReadFile(path));
+    }
+
+    // Turns pages with a held key until storyStep reaches `step` or the story leaves its
+    // screen; gives up after `limit` passes.
+    void TurnTo(int step, int limit = 4000) {
+        for (int i = 0; i < limit && storyStep != step && screenState == ScreenStory; ++i)
+            Pass(PadDown);
+        ASSERT_EQ(storyStep, step);
+    }
+
+    // What the round-end screen does when the player leaves it.
+    void FinishMatch(int result) {
+        ASSERT_EQ(screenState, ScreenSetup);
+        matchResult = result;
+        storyStep += 1;
+        if (matchResult != -1) storyTotal += matchResult + continuesLeft + 1;
+        screenState = ScreenStory;
+        inputWait = 10;
+        PlayMusicFile(storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+    }
+
+    std::vector<std::string> Trace(const std::string& event = "") {
+        fflush(trace);
+        return zt::TraceLines(dir / "trace.txt", event);
+    }
+
+    int Brightness() {
+        int rgb[3];
+        PlatformGetBrightness(rgb);
+        return rgb[0];
+    }
+};
+
+} // namespace storyrig

@@ -1,0 +1,449 @@
+// The end screens and the final tally, in-process: the round's figures are set by hand,
+// the clock is the headless one, and the screen is read back through the text capture.
+#include "support/test_support.h"
+
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "records/records.h"
+#include "round/round_state.h"
+#include "scoring/scoring.h"
+#include "setup/setup_state.h"
+#include "story/story_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Text {
+    int x, y, size, r, g, b;
+    std::string text;
+};
+
+// Everything drawn as text while `draw` runs, in drawing order.
+std::vector<Text> CaptureTexts(const std::function<void()>& draw) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    PlatformCaptureTexts(f);
+    draw();
+    PlatformCaptureTexts(nullptr);
+    fclose(f);
+    std::vector<Text> out;
+    std::string all(buf, len);
+    free(buf);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        std::string line = all.substr(start, end - start);
+        start = end == std::string::npos ? all.size() : end + 1;
+        Text t;
+        int used = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
+                   &used) == 6) {
+            t.text = line.substr(used + 1); // one space before the text
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// Trace lines ("PASS EVENT ARGS") written while `run` runs, without the pass number.
+std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    PlatformSetTraceFile(f);
+    PlatformSetHandlerPhase(true);
+    run();
+    PlatformSetHandlerPhase(false);
+    PlatformSetTraceFile(nullptr);
+    fclose(f);
+    std::vector<std::string> out;
+    std::string all(buf, len);
+    free(buf);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        std::string line = all.substr(start, end - start);
+        start = end == std::string::npos ? all.size() : end + 1;
+        size_t space = line.find(' ');
+        if (space != std::string::npos) out.push_back(line.substr(space + 1));
+    }
+    return out;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+uint32_t PixelAt(int x, int y) {
+    return PlatformBackBuffer()[y * ScreenWidth + x] & 0xFFFFFF;
+}
+
+// Distinct solid pictures stand in for the assistant's verdict poses, so the pixel at a
+// corner of the pose's box tells which one was drawn.
+constexpr uint32_t OutOfRankingPose = 0xC81E1E, TopFivePose = 0x1EC81E;
+
+class EndScreens : public ::testing::Test {
+  protected:
+    static std::unique_ptr<zt::TempDir> dir;
+
+    static int SolidPicture(uint32_t rgb, const std::string& file) {
+        ClearScreen();
+        DrawRect(0, 0, ScreenWidth, ScreenHeight, MakeColor(rgb >> 16, (rgb >> 8) & 255, rgb & 255),
+                 1);
+        PlatformSaveFrame((*dir / file).c_str());
+        return LoadImage((*dir / file).c_str());
+    }
+
+    static void SetUpTestSuite() {
+        dir = std::make_unique<zt::TempDir>();
+        // The real media where they exist, and stand-ins for the sounds the screens play,
+        // so the trace records them whether or not the sounds have been made yet.
+        std::string media = *dir / "media";
+        std::string cmd = "mkdir -p '" + media + "' && cp -rs '" ZENTARIS_MEDIA_DIR "'/. '" +
+                          media + "' 2>/dev/null; true";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        for (const char* s : {"loop2.mp3", "cursor31.wav", "decide9.wav"})
+            if (!zt::FileExists(media + "/" + s)) zt::WriteFile(media + "/" + s, "");
+        ASSERT_EQ(chdir(dir->path.c_str()), 0);
+        PlatformConfig config;
+        config.headless = true;
+        config.seeded = true;
+        config.seed = 5;
+        config.mediaRoot = media;
+        PlatformConfigure(config);
+        ASSERT_EQ(InitMedia(), 0);
+        LoadAssets(); // no score file here: the default ranking
+        imgWA43up = SolidPicture(OutOfRankingPose, "out.png");
+        imgWA32up = SolidPicture(TopFivePose, "top.png");
+    }
+
+    void SetUp() override {
+        ResetRound();
+        ReadScoreFile();
+        amoebaAlive = 0;
+        storyStep = 0;
+        matchResult = 0;
+        opponentScore = 0;
+        score = 123456;
+        eatenCount = 1500;
+        maxCombo = 800;
+        maxFrameAverage = 12;
+        roundEndReason = 2;
+        roundFrames = 2000;
+        screenState = ScreenNiceGame;
+    }
+
+    // The round ended `ms` milliseconds ago.
+    static void EndedAgo(int ms) { inputWait = NowMillis() - ms; }
+
+    static std::vector<Text> Tally(int ms) {
+        EndedAgo(ms);
+        ClearScreen();
+        return CaptureTexts(DrawFinalTally);
+    }
+
+    // The six bonus lines, by their rows.
+    static std::vector<std::string> BonusLines(const std::vector<Text>& texts) {
+        std::vector<std::string> out;
+        for (const Text& t : texts)
+            if (t.y >= 240 && t.y <= 365) out.push_back(t.text);
+        return out;
+    }
+
+    static uint32_t PoseDrawn() {
+        uint32_t p = PixelAt(630, 470);
+        return p == OutOfRankingPose || p == TopFivePose ? p : 0;
+    }
+};
+
+std::unique_ptr<zt::TempDir> EndScreens::dir;
+
+const uint32_t Samples = 1500 * 20000, Combo = 800 * 20000, FrameAvg = 12 * 10000000,
+               TimeLeft = 124 * 2000000, Clear = 50000000, WipeOut = 300000000;
+const char* const SampleLine = "サンプル数 1500 x２０万 = 30000万";
+const char* const ComboLine = "Max-Combo 800 x２０万 = 16000万";
+const char* const FrameAvgLine = "Max-Frame avg 12 x１億 = 12億";
+const char* const TimeLine = "残り時間 124 x２千万 = 248千万";
+const char* const ClearLine = "Clear Bonus ５億";
+const char* const WipeOutLine = "Wipe out Bonus ３０億";
+
+TEST_F(EndScreens, BonusLinesComeOneByOneAndAddUpOnlyOnce) {
+    struct Case {
+        int ms;
+        std::vector<std::string> lines;
+        uint32_t bonus;
+    } cases[] = {
+        {0, {}, 0},
+        {1000, {}, 0},
+        {1001, {SampleLine}, Samples},
+        {1500, {SampleLine}, Samples},
+        {1501, {SampleLine, ComboLine}, Samples + Combo},
+        {2001, {SampleLine, ComboLine, FrameAvgLine}, Samples + Combo + FrameAvg},
+        {2501,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine},
+         Samples + Combo + FrameAvg + TimeLeft},
+        {3001,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine},
+         Samples + Combo + FrameAvg + TimeLeft + Clear},
+        {3501,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine, WipeOutLine},
+         Samples + Combo + FrameAvg + TimeLeft + Clear + WipeOut},
+        {60000,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine, WipeOutLine},
+         Samples + Combo + FrameAvg + TimeLeft + Clear + WipeOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        // Twice at the same moment: the tally starts again from the score every call.
+        Tally(c.ms);
+        std::vector<Text> texts = Tally(c.ms);
+        EXPECT_EQ(BonusLines(texts), c.lines);
+        EXPECT_EQ(finalScore, score + c.bonus);
+        for (const Text& t : texts) {
+            if (t.y < 240) continue;
+            EXPECT_EQ(t.size, 18);
+            EXPECT_EQ((std::vector<int>{t.r, t.g, t.b}), (std::vector<int>{240, 150, 20}));
+            EXPECT_EQ(t.x, 310 - MeasureTextWithFont(font18, "%s", t.text.c_str()) / 2);
+        }
+    }
+}
+
+TEST_F(EndScreens, EachEndingEarnsItsOwnBonuses) {
+    struct Case {
+        const char* name;
+        int reason, frames, step;
+        std::vector<std::string> lines;
+        uint32_t bonus;
+    } cases[] = {
+        // Even with every bacterium gone, drying up earns no clear bonus.
+        {"dried up", 0, 1234, 0, {SampleLine, ComboLine, FrameAvgLine}, Samples + Combo + FrameAvg},
+        {"time over",
+         1,
+         3999,
+         0,
+         {SampleLine, ComboLine, FrameAvgLine, "残り時間 0 x２千万 = 0千万", ClearLine},
+         Samples + Combo + FrameAvg + Clear},
+        {"wiped out",
+         2,
+         2000,
+         0,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine, WipeOutLine},
+         Samples + Combo + FrameAvg + TimeLeft + Clear + WipeOut},
+        {"wiped out early",
+         2,
+         16,
+         0,
+         {SampleLine, ComboLine, FrameAvgLine, "残り時間 248 x２千万 = 496千万", ClearLine,
+          WipeOutLine},
+         Samples + Combo + FrameAvg + 248 * 2000000 + Clear + WipeOut},
+        {"wiped out in the doubling match",
+         2,
+         2000,
+         83,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine, "Wipe out Bonus ６０億"},
+         Samples + Combo + FrameAvg + TimeLeft + Clear + 600000000},
+        {"wiped out in another match",
+         2,
+         2000,
+         82,
+         {SampleLine, ComboLine, FrameAvgLine, TimeLine, ClearLine, WipeOutLine},
+         Samples + Combo + FrameAvg + TimeLeft + Clear + WipeOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roundEndReason = c.reason;
+        roundFrames = c.frames;
+        storyStep = c.step;
+        bacteriaAlive = 0;
+        EXPECT_EQ(BonusLines(Tally(4001)), c.lines);
+        EXPECT_EQ(finalScore, score + c.bonus);
+    }
+}
+
+TEST_F(EndScreens, TotalAppearsAfterFourSecondsAndNeverShowsNegative) {
+    roundEndReason = 0;
+    eatenCount = maxCombo = maxFrameAverage = 0;
+    score = 3000000000u; // above 2^31 tens of points
+    for (const Text& t : Tally(4000)) EXPECT_GE(t.y, 240) << t.text;
+
+    std::vector<Text> texts = Tally(4001);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[3].text, "《TOTAL SCORE》");
+    EXPECT_EQ(texts[3].y, 60);
+    EXPECT_EQ(texts[4].text, "30000000000");
+    EXPECT_EQ(texts[4].y, 90);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(texts[i].size, 24);
+        EXPECT_EQ((std::vector<int>{texts[i].r, texts[i].g, texts[i].b}),
+                  (std::vector<int>{240, 100, 120}));
+    }
+}
+
+TEST_F(EndScreens, ScoreAttackVerdictAgainstTheRanking) {
+    roundEndReason = 0;
+    eatenCount = maxCombo = maxFrameAverage = 0;
+    ASSERT_EQ(ranking[9].score, 450000000u);
+    ASSERT_EQ(ranking[4].score, 700000000u);
+    struct Case {
+        int ms;
+        uint32_t total, pose;
+    } cases[] = {
+        {4001, 449999999u, OutOfRankingPose},
+        {4001, 450000000u, 0}, // equal to the tenth: no pose either way
+        {4001, 700000000u, 0}, // equal to the fifth
+        {4001, 700000001u, TopFivePose},
+        {4001, 3000000000u, TopFivePose}, // unsigned: far above, not below
+        {4000, 100u, 0},                  // the verdict waits for the total
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        score = c.total;
+        Tally(c.ms);
+        EXPECT_EQ(PoseDrawn(), c.pose);
+    }
+}
+
+TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
+    roundEndReason = 0;
+    eatenCount = maxCombo = maxFrameAverage = 0;
+    storyStep = 40;
+    opponentScore = 50; // 500000000 tens of points
+    struct Case {
+        int ms;
+        uint32_t total;
+        int result;
+        uint32_t pose;
+    } cases[] = {
+        {4001, 499999999u, -1, OutOfRankingPose},
+        {4001, 500000000u, 0, 0}, // a tie is a win
+        {4001, 700000000u, 0, 0}, // exactly 20 units above: a plain win
+        {4001, 700000001u, 1, TopFivePose},
+        {4000, 1u, 0, 0}, // not decided before the total shows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        score = c.total;
+        matchResult = 0;
+        Tally(c.ms);
+        EXPECT_EQ(matchResult, c.result);
+        EXPECT_EQ(PoseDrawn(), c.pose);
+    }
+}
+
+TEST_F(EndScreens, ScoreAttackLeavesForTheRankingOnlyAfterFiveSeconds) {
+    for (auto handler : {UpdateDryUp, UpdateNiceGame}) {
+        SetUp();
+        screenState = handler == UpdateDryUp ? ScreenDryUp : ScreenNiceGame;
+        roundEndReason = 0;
+        eatenCount = maxCombo = maxFrameAverage = 0;
+        score = 800000001u; // just above rank 3 of the default table
+        paramCode = 25334;
+        int state = screenState;
+        PlatformSetKeys(PadUp, false);
+        EndedAgo(5000);
+        std::vector<std::string> trace = CaptureTrace(handler);
+        EXPECT_EQ(screenState, state);
+        EXPECT_EQ(newRank, 11);
+        EXPECT_FALSE(Contains(trace, "delay 200"));
+
+        // The clock moves on by one millisecond between the frames.
+        Delay(1);
+        trace = CaptureTrace(handler);
+        PlatformSetKeys(0, false);
+        EXPECT_EQ(screenState, ScreenRanking);
+        EXPECT_EQ(newRank, 3);
+        EXPECT_EQ(ranking[2].score, 800000001u);
+        EXPECT_EQ(ranking[2].paramCode, 25334);
+        EXPECT_EQ(inputWait, 10);
+        // The wait comes before the ranking's loop starts.
+        auto delay = std::find(trace.begin(), trace.end(), "delay 200");
+        EXPECT_NE(std::find(delay, trace.end(), "sound-loop media/loop2.mp3"), trace.end());
+    }
+}
+
+TEST_F(EndScreens, NoKeyNoLeaving) {
+    PlatformSetKeys(0, false);
+    EndedAgo(90000);
+    UpdateNiceGame();
+    EXPECT_EQ(screenState, ScreenNiceGame);
+    EXPECT_EQ(newRank, 11);
+}
+
+TEST_F(EndScreens, StoryLeavesBackToTheStory) {
+    struct Case {
+        int step, opponent, continues;
+        uint32_t total;
+        int nextStep, totalGain;
+        const char* music;
+    } cases[] = {
+        {40, 50, 2, 499999999u, 41, 0, "media/tamco05.mid"}, // lost: no award
+        {40, 50, 2, 500000000u, 41, 3, "media/tamco05.mid"}, // won: 0 + continues + 1
+        {40, 50, 1, 900000000u, 41, 3, "media/tamco05.mid"}, // won big: 1 + continues + 1
+        {139, 50, 3, 600000000u, 140, 4, "media/tamco02.mid"},
+        {160, 50, 0, 600000000u, 161, 1, "media/tamco02.mid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        SetUp();
+        roundEndReason = 0;
+        eatenCount = maxCombo = maxFrameAverage = 0;
+        storyStep = c.step;
+        opponentScore = c.opponent;
+        continuesLeft = c.continues;
+        storyTotal = 7;
+        score = c.total;
+        PlatformSetKeys(PadLeft, false);
+        EndedAgo(5001);
+        UpdateNiceGame();
+        PlatformSetKeys(0, false);
+        EXPECT_EQ(screenState, ScreenStory);
+        EXPECT_EQ(storyStep, c.nextStep);
+        EXPECT_EQ(storyTotal, 7 + c.totalGain);
+        EXPECT_EQ(inputWait, 10);
+        EXPECT_EQ(newRank, 11); // the story never enters the ranking
+        ASSERT_NE(PlatformCurrentMusic(), nullptr);
+        EXPECT_STREQ(PlatformCurrentMusic(), c.music);
+    }
+}
+
+TEST_F(EndScreens, ResultWordOverTheTally) {
+    struct Case {
+        void (*handler)();
+        int state;
+        const char* word;
+        int r, g, b;
+    } cases[] = {
+        {UpdateDryUp, ScreenDryUp, "DRY UP!", 220, 20, 30},
+        {UpdateNiceGame, ScreenNiceGame, "NICE GAME", 20, 20, 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        screenState = c.state;
+        EndedAgo(4500);
+        std::vector<Text> texts = CaptureTexts(c.handler);
+        ASSERT_FALSE(texts.empty());
+        const Text& w = texts.back();
+        EXPECT_EQ(w.text, c.word);
+        EXPECT_EQ(w.y, 120);
+        EXPECT_EQ(w.size, 100);
+        EXPECT_EQ(w.x, 310 - MeasureTextWithFont(font100, "%s", c.word) / 2);
+        EXPECT_EQ((std::vector<int>{w.r, w.g, w.b}), (std::vector<int>{c.r, c.g, c.b}));
+    }
+}
+
+} // namespace

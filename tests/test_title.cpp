@@ -1,0 +1,340 @@
+// Title menu: cursor, blink, entries and the story's confirmation box.
+#include "support/test_support.h"
+
+#include "app/assets.h"
+#include "app/session.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "round/round_state.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sounds are traced only when their files exist, so a run folder gets the built media
+// where there is some and an empty stand-in for every missing sound effect.
+void PrepareMedia(const zt::TempDir& dir) {
+    std::string media = dir / "media";
+    mkdir(media.c_str(), 0755);
+    if (DIR* d = opendir(ZENTARIS_MEDIA_DIR)) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                if (symlink((std::string(ZENTARIS_MEDIA_DIR) + "/" + e->d_name).c_str(),
+                            (media + "/" + e->d_name).c_str()) != 0) {}
+        closedir(d);
+    }
+    for (const char* name :
+         {"soft-003.mp3", "loop2.mp3", "decide9.wav", "se-013.mp3", "cursor31.wav", "cursor12.wav",
+          "status1.wav", "yooo.mp3", "buuu.wav", "surroundings_10.mp3"})
+        if (!zt::FileExists(media + "/" + name)) zt::WriteFile(media + "/" + name, "");
+}
+
+// One run of the headless game with dumps and texts after chosen passes.
+struct GameRun {
+    zt::TempDir dir;
+    GameRun() { PrepareMedia(dir); }
+    void Go(const std::string& keys, unsigned frames, const std::vector<unsigned>& dumps,
+            const std::vector<unsigned>& texts = {}) {
+        std::vector<std::string> args = {"--dir",    dir.path,
+                                         "--frames", std::to_string(frames),
+                                         "--keys",   zt::KeyScript(dir, keys),
+                                         "--trace",  dir / "trace"};
+        for (unsigned p : dumps)
+            args.insert(args.end(), {"--dump", std::to_string(p) + ":" +
+                                                   dir / ("d" + std::to_string(p) + ".json")});
+        for (unsigned p : texts)
+            args.insert(args.end(),
+                        {"--texts", std::to_string(p) + ":" + dir / ("t" + std::to_string(p))});
+        ASSERT_EQ(zt::RunHeadless(args), 0);
+    }
+    zt::Json Dump(unsigned pass) const {
+        return zt::ReadJson(dir / ("d" + std::to_string(pass) + ".json"));
+    }
+    std::vector<std::string> Events(const std::string& event) const {
+        return zt::TraceLines(dir / "trace", event);
+    }
+    // The texts drawn in a pass, "X Y SIZE R G B TEXT" each.
+    std::vector<std::string> Texts(unsigned pass) const {
+        return Lines(zt::ReadFile(dir / ("t" + std::to_string(pass))));
+    }
+    static std::vector<std::string> Lines(const std::string& s) {
+        std::vector<std::string> out;
+        std::istringstream in(s);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+};
+
+// The game inside this process, off-screen, its assets loaded from a scratch folder.
+class InProcess : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static zt::TempDir dir;
+        PrepareMedia(dir);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        PlatformConfig c;
+        c.headless = true;
+        c.seeded = true;
+        c.seed = 1;
+        PlatformConfigure(c);
+        ASSERT_EQ(InitMedia(), 0);
+        LoadAssets();
+        ResetRound();
+        PlatformBeginPass(0);
+        PlatformSetHandlerPhase(true); // waits and flips show up in the trace
+    }
+    void SetUp() override {
+        trace = tmpfile();
+        texts = tmpfile();
+        PlatformSetTraceFile(trace);
+        PlatformCaptureTexts(texts);
+        PlatformSetKeys(0, false);
+    }
+    void TearDown() override {
+        PlatformSetTraceFile(nullptr);
+        PlatformCaptureTexts(nullptr);
+        fclose(trace);
+        fclose(texts);
+    }
+    // Lines written so far, then forgotten.
+    static std::vector<std::string> Take(FILE* f) {
+        fflush(f);
+        rewind(f);
+        std::vector<std::string> out;
+        char buf[2048];
+        while (fgets(buf, sizeof buf, f)) {
+            std::string line = buf;
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            out.push_back(line);
+        }
+        rewind(f);
+        if (ftruncate(fileno(f), 0) != 0) ADD_FAILURE() << "cannot reset a capture";
+        return out;
+    }
+    // Trace events without their pass number: "sound media/x.wav", "delay 800".
+    std::vector<std::string> Events() {
+        std::vector<std::string> out;
+        for (const std::string& l : Take(trace)) out.push_back(l.substr(l.find(' ') + 1));
+        return out;
+    }
+    std::vector<std::string> Texts() { return Take(texts); }
+    FILE* trace = nullptr;
+    FILE* texts = nullptr;
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+const char* const BoxLines[] = {"【注意】コンテニューは３回まで【注意】",
+                                "難易度「やや高め」、クリアに「約２０分」の時間が必要です"};
+
+} // namespace
+
+TEST(TitleMenu, CursorRepeatsEverySixPassesAndStopsSilentlyAtBothEnds) {
+    GameRun run;
+    struct Expect {
+        unsigned pass;
+        int y, wait;
+    } cases[] = {
+        {0, 285, 6},  {5, 285, 1},  {6, 320, 6},  {18, 390, 6}, {24, 390, 0}, {30, 390, 0},
+        {31, 355, 6}, {36, 355, 1}, {37, 320, 6}, {49, 250, 6}, {55, 250, 0}, {60, 250, 0},
+    };
+    std::vector<unsigned> passes;
+    for (const Expect& e : cases) passes.push_back(e.pass);
+    run.Go("0-30 D\n31-60 U\n", 61, passes);
+    for (const Expect& e : cases) {
+        zt::Json d = run.Dump(e.pass);
+        EXPECT_EQ(d["menuCursorY"].Int(), e.y) << "pass " << e.pass;
+        EXPECT_EQ(d["inputWait"].Int(), e.wait) << "pass " << e.pass;
+        EXPECT_EQ(d["screenState"].Int(), ScreenTitle);
+    }
+    EXPECT_TRUE(run.Events("sound").empty());
+}
+
+TEST(TitleMenu, DrawSpeedTogglesOncePerTenPasses) {
+    GameRun run;
+    run.Go("0-18 D\n19-45 R\n", 46, {23, 24, 33, 34, 44}, {24, 25});
+    int expected[][2] = {{23, 2}, {24, 1}, {33, 1}, {34, 2}, {44, 1}};
+    for (auto& e : expected) EXPECT_EQ(run.Dump(e[0])["drawSpeed"].Int(), e[1]) << "pass " << e[0];
+    EXPECT_EQ(run.Events("sound"), (std::vector<std::string>{"24 sound media/cursor12.wav",
+                                                             "34 sound media/cursor12.wav",
+                                                             "44 sound media/cursor12.wav"}));
+    // The label is drawn before the input, so it changes from the next pass on.
+    EXPECT_TRUE(Contains(run.Texts(24), "236 390 24 230 230 230 描画速度　通常"));
+    EXPECT_TRUE(Contains(run.Texts(25), "236 390 24 230 230 230 描画速度　高速"));
+}
+
+TEST(TitleMenu, EntriesHandOverWithTheirValues) {
+    struct Case {
+        const char* entry;
+        const char* keys; // left chooses like right
+        unsigned pass;    // the pass that chooses
+        int state, page;
+        const char* sound;
+        bool waits100;
+    } cases[] = {
+        {"score attack", "0 L\n", 0, ScreenSetup, 0, "decide9.wav", false},
+        {"research", "0 D\n6 D\n12 R\n", 12, ScreenResearch, 48, "decide9.wav", false},
+        {"ranking", "0 D\n6 D\n12 D\n18 L\n", 18, ScreenRanking, 1, "decide9.wav", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        GameRun run;
+        run.Go(c.keys, c.pass + 1, {c.pass});
+        zt::Json d = run.Dump(c.pass);
+        EXPECT_EQ(d["screenState"].Int(), c.state);
+        EXPECT_EQ(d["screenPage"].Int(), c.page);
+        EXPECT_EQ(d["inputWait"].Int(), 10);
+        EXPECT_EQ(d["music"].text, "media/tamsp12.mid"); // the title tune plays on
+        EXPECT_EQ(run.Events("sound"),
+                  std::vector<std::string>{std::to_string(c.pass) + " sound media/" + c.sound});
+        std::vector<std::string> delays;
+        if (c.waits100) delays.push_back(std::to_string(c.pass) + " delay 100");
+        EXPECT_EQ(run.Events("delay"), delays);
+    }
+}
+
+TEST(TitleMenu, StoryBoxClosesWithUpDownLeftAndStartsWithRight) {
+    for (const char* key : {"U", "D", "L", "R"}) {
+        SCOPED_TRACE(key);
+        GameRun run;
+        run.Go(std::string("0 D\n6 R\n16 ") + key + "\n", 17, {6, 15, 16}, {6, 15, 16});
+        zt::Json opened = run.Dump(6);
+        EXPECT_EQ(opened["storyStep"].Int(), 1);
+        EXPECT_EQ(opened["inputWait"].Int(), 10);
+        EXPECT_EQ(run.Dump(15)["storyStep"].Int(), 1);
+        for (unsigned pass : {6u, 15u}) {
+            std::vector<std::string> t = run.Texts(pass);
+            for (const char* line : BoxLines) EXPECT_TRUE(Contains(t, line)) << "pass " << pass;
+            EXPECT_TRUE(Contains(t, "（挑戦するなら）→キー")) << "pass " << pass;
+        }
+        // The box is gone from the pass that closes it.
+        EXPECT_FALSE(Contains(run.Texts(16), BoxLines[0]));
+
+        zt::Json d = run.Dump(16);
+        std::vector<std::string> at16;
+        for (const std::string& l : zt::TraceLines(run.dir / "trace"))
+            if (l.rfind("16 ", 0) == 0) at16.push_back(l);
+        EXPECT_EQ(run.Events("sound").front(), "6 sound media/cursor31.wav");
+        if (std::string(key) == "R") {
+            EXPECT_EQ(d["screenState"].Int(), ScreenStory);
+            EXPECT_EQ(d["storyStep"].Int(), 2);
+            EXPECT_EQ(d["screenPage"].Int(), 0);
+            EXPECT_EQ(d["inputWait"].Int(), 10);
+            EXPECT_EQ(d["continuesLeft"].Int(), 3);
+            EXPECT_EQ(d["storyTotal"].Int(), 0);
+            EXPECT_EQ(at16,
+                      (std::vector<std::string>{"16 music-stop", "16 sound media/decide9.wav",
+                                                "16 music media/tam-n14.mid", "16 delay 800"}));
+        } else {
+            EXPECT_EQ(d["screenState"].Int(), ScreenTitle);
+            EXPECT_EQ(d["storyStep"].Int(), 0);
+            EXPECT_EQ(d["menuCursorY"].Int(), 285);
+            EXPECT_EQ(d["inputWait"].Int(), std::string(key) == "L" ? 10 : 6);
+            EXPECT_TRUE(at16.empty()); // closing is silent
+        }
+    }
+}
+
+using TitleInProcess = InProcess;
+
+TEST_F(TitleInProcess, CheckpointStartsTheStoryAtItsStep) {
+    ResetRound();
+    screenState = ScreenTitle;
+    menuCursorY = 285;
+    storyStep = 1;
+    storyShortcutStep = 37;
+    inputWait = 0;
+    UpdateTitle();
+    EXPECT_TRUE(Contains(Texts(), "（ショートカットSTART）→キー"));
+
+    PlatformSetKeys(PadRight, false);
+    UpdateTitle();
+    EXPECT_EQ(screenState, ScreenStory);
+    EXPECT_EQ(storyStep, 37);
+    EXPECT_EQ(continuesLeft, 3);
+    EXPECT_EQ(storyTotal, 0);
+    EXPECT_EQ(inputWait, 10);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/decide9.wav",
+                                                  "music media/tamco05.mid",
+                                                  "load media/story-08.jpg", "delay 800"}));
+    storyShortcutStep = 0;
+    storyStep = 0;
+}
+
+TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
+    struct Case {
+        int before;
+        const char* label;
+        int after;
+    } cases[] = {{0, "描画速度　通常", 1},
+                 {1, "描画速度　高速", 2},
+                 {2, "描画速度　通常", 1},
+                 {3, "描画速度　通常", 1},
+                 {-4, "描画速度　通常", 1}};
+    for (const Case& c : cases) {
+        screenState = ScreenTitle;
+        storyStep = 0;
+        menuCursorY = 390;
+        drawSpeed = c.before;
+        inputWait = 1;
+        PlatformSetKeys(PadRight, false);
+        UpdateTitle();
+        EXPECT_EQ(drawSpeed, c.after) << c.before;
+        EXPECT_TRUE(Contains(Texts(), c.label)) << c.before;
+        EXPECT_EQ(inputWait, 10);
+    }
+    drawSpeed = 2;
+}
+
+TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
+    struct Case {
+        unsigned frame;
+        int r; // the blink step
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {19, 9}, {20, 0}, {4294967295u, 7}};
+    for (const Case& c : cases) {
+        screenState = ScreenTitle;
+        storyStep = 0;
+        menuCursorY = 320;
+        inputWait = 5;
+        frameCounter = c.frame;
+        UpdateTitle();
+        uint32_t want = (uint32_t)(150 + 10 * c.r) << 16 | (uint32_t)(200 - 10 * c.r) << 8 | 200;
+        const uint32_t* px = PlatformBackBuffer();
+        EXPECT_EQ(px[(320 - 2) * ScreenWidth + 220] & 0xFFFFFF, want) << "frame " << c.frame;
+        EXPECT_EQ(px[(320 + 32 - 1) * ScreenWidth + 300] & 0xFFFFFF, want) << "frame " << c.frame;
+    }
+    frameCounter = 0;
+}
+
+TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
+    screenState = ScreenTitle;
+    menuCursorY = 285;
+    storyStep = 1;
+    inputWait = 5;
+    UpdateTitle();
+    storyStep = 0;
+    std::vector<std::string> lines = Texts();
+    ASSERT_TRUE(Contains(lines, "420 460 12 130 230 230 ")); // the copyright line
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        int x, y, size, r, g, b;
+        in >> x >> y >> size >> r >> g >> b;
+        std::string text;
+        std::getline(in, text);
+        text = text.substr(1);
+        int font = size == 12 ? font12 : size == 18 ? font18 : font24;
+        int w = MeasureTextWithFont(font, "%s", text.c_str());
+        EXPECT_GT(w, 0) << l;
+        EXPECT_GE(x, 0) << l;
+        EXPECT_LE(x + w, ScreenWidth) << l;
+        EXPECT_LE(y + size, ScreenHeight) << l;
+    }
+}
