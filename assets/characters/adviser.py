@@ -1,6 +1,6 @@
 """The setup adviser: an assistant researcher with a navy bob, a lavender cardigan and a clipboard."""
 
-from kit import E, G, P, op, shade
+from kit import G, P, op
 from face import FaceSpec, X
 from figure import Figure, Palette, hand, tube
 from people import make_head, neck, jacket, shirt_front
@@ -42,10 +42,10 @@ def body(doc):
 
 def arms_and_board(doc):
     fill = CARDIGAN.grad(doc, 0, 0, 1, 1)
-    out = [P(tube([(150, 166), (158, 244), (150, 318)], [26, 23, 19], False), fill, 2.2)]
+    out = [P(tube([(150, 166), (158, 244), (150, 318)], [26, 23, 19], False, True), fill, 2.2)]
     out.append(P(tube([(151, 308), (150, 320)], [22, 22], False), CARDIGAN.dark, 1.6))
     out.append(hand(doc, SKIN, 150, 332, 92, "open", 0.85))
-    out.append(P(tube([(48, 166), (38, 238), (70, 268)], [26, 23, 19], False), fill, 2.2))
+    out.append(P(tube([(48, 166), (38, 238), (70, 268)], [26, 23, 19], False, True), fill, 2.2))
     # clipboard held against the chest
     board = [P("M-34,-46 L34,-46 L34,46 L-34,46 Z", "#b07a48", 2.0),
              P("M-28,-38 L28,-38 L28,42 L-28,42 Z", "#fbfbf6", 1.2, "#9a8c70"),

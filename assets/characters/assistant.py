@@ -1,8 +1,8 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
-from kit import INK, E, G, P, op, shade
-from face import FaceSpec, X, skin_base, features, brows, extras_over
-from figure import Figure, Pose, Palette, hand, smooth, tube
+from kit import E, G, P, op, shade
+from face import FaceSpec, X, skin_base, features, brows, extras_over, fringe_shadow
+from figure import Figure, Pose, Palette, hand, tube
 
 SKIN = "#ffe2cf"
 HAIR = Palette("#d8703a", -0.3, 0.35)
@@ -43,8 +43,9 @@ def hair_front(doc):
 
 
 def head(doc, x):
-    parts = [hair_rear(doc), skin_base(doc, FACE), features(doc, FACE, x), hair_front(doc), brows(FACE, x),
-             extras_over(FACE, x)]
+    front = hair_front(doc)
+    parts = [hair_rear(doc), skin_base(doc, FACE), fringe_shadow(doc, FACE, front), features(doc, FACE, x), front,
+             brows(FACE, x), extras_over(FACE, x)]
     return G(parts, HEAD)
 
 
@@ -71,7 +72,11 @@ def torso(doc):
                  "L68,258 C62,220 58,180 60,152 Z", TOP.grad(doc), 2.2))
     out.append(P("M84,141 C90,152 104,152 110,141", "none", 2.0))  # neckline
     out.append(P("M84,141 C90,150 104,150 110,141 C104,146 90,146 84,141 Z", shade(SKIN, -0.15)))
-    out.append(P("M92,170 l6,-10 l6,10 l-6,10 Z", "#ffe06a", 1.4))  # a small star print
+    # a little flask printed on the top
+    out.append(P("M94,160 L102,160 L102,170 L110,186 C111,189 109,191 106,191 L90,191 C87,191 85,189 86,186 "
+                 "L94,170 Z", "#eafaf6", 1.4, "#1f6f66"))
+    out.append(P("M89,182 L107,182 L109,187 C109,189 108,190 106,190 L90,190 C88,190 87,189 87,187 Z", "#ffd24a"))
+    out.append(E(97, 185, 1.6, 1.6, "#ffffff") + E(102, 187, 1.1, 1.1, "#ffffff"))
     out.append(P("M104,180 C118,176 126,180 130,190", "none", 1.0, TOP.dark))
     # skirt
     out.append(P("M66,252 L134,252 L156,346 C120,354 82,354 44,346 Z", SKIRT.grad(doc), 2.2))
@@ -105,16 +110,16 @@ def arm(doc, side, variant):
     if side == "far":
         pts = [(50, 160), (40, 238), (84, 282)]
         w = [28, 24, 19]
-        sleeve = P(tube(pts, w, False), fill, 2.2)
+        sleeve = P(tube(pts, w, False, True), fill, 2.2)
         cuff = P(tube([(76, 274), (86, 284)], [22, 21], False), COAT.dark, 1.6)
         return sleeve + cuff + hand(doc, SKIN, 92, 290, -10, "open", 0.9)
     if variant == "rest":
         pts = [SHOULDER_N, ELBOW_N, (112, 282)]
-        sleeve = P(tube(pts, [30, 25, 19], False), fill, 2.2)
+        sleeve = P(tube(pts, [30, 25, 19], False, True), fill, 2.2)
         cuff = P(tube([(120, 277), (110, 284)], [22, 21], False), COAT.dark, 1.6)
         return sleeve + cuff + hand(doc, SKIN, 103, 291, 180, "clasp", 0.7)
     if variant == "fist":  # a clenched fist in front of the chest
-        upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26]), fill, 2.2)
+        upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26], True, True), fill, 2.2)
         fore = P(tube([(152, 240), (144, 218), (134, 200)], [26, 24, 22], False), fill, 2.2)
         cuff = P(tube([(138, 206), (132, 196)], [24, 23], False), COAT.dark, 1.6)
         return upper + fore + cuff + hand(doc, SKIN, 127, 184, -20, "fist", 1.15)
@@ -127,7 +132,7 @@ class Assistant(Figure):
     files = {
         "WA11.png": None,
         "WA13up.png": Pose(X("open", "angry", "open", ("sparkles",)), {"armN": "fist"}),
-        "WA12up.png": Pose(X("wide", "raised", "gasp", ("sweat", "shock"))),
+        "WA12up.png": Pose(X("open", "raised", "gasp", ("sweat",), lid=-0.08)),
         "WA32up.png": Pose(X("happy", "raised", "laugh", ("blush", "sparkles"))),
         "WA43up.png": Pose(X("closed", "worried", "sad_open", ("tears", "gloom")), restore=(("armN", "fist"),)),
         "WA51up.png": Pose(X("sparkle", "raised", "open", ("blush", "excl"))),

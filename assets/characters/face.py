@@ -4,6 +4,8 @@ Coordinates are head units: (0, 0) is the middle of the face, the chin sits near
 the eyes on y = 8. Every character places the head with its own transform and scale.
 """
 
+import re
+
 from kit import INK, E, G, P, op, shade
 
 
@@ -149,7 +151,7 @@ BROWS = {
 def brows(spec, x):
     a, b, c, d = BROWS[x.brows]
     col = spec.brow
-    w = 2.4 if not spec.male else 3.4
+    w = 2.4 if not spec.male else (4.6 if spec.old else 3.4)
     out = [
         P("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (-11, -9 + a, -20, -14 + (a + b) / 2, -30, -8 + b), "none", w, col),
         P("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (2, -10 + c, 13, -16 + (c + d) / 2, 25, -12 + d), "none", w, col),
@@ -201,6 +203,12 @@ def mouth(doc, spec, x):
 
 
 def nose(spec):
+    if spec.old:  # a grown man's nose: a bridge, a tip and a nostril
+        dark = shade(spec.skin, -0.4)
+        return (op(P("M-9,6 C-12,14 -16,22 -19,28 C-15,31 -11,31 -8,29 C-10,22 -8,14 -9,6 Z",
+                     shade(spec.skin, -0.12)), 0.8)
+                + P("M-9,8 C-12,16 -17,23 -19,28 C-16,31 -12,31 -9,29", "none", 1.4, dark)
+                + P("M-14,28.5 Q-12,27 -10.5,28.5", "none", 1.1, dark))
     return P("M-12,20 Q-15,25 -17,28 Q-14,29.5 -11.5,28.5", "none", 1.3, shade(spec.skin, -0.4))
 
 
@@ -244,6 +252,15 @@ def extras_over(spec, x):
         out.append(P("M46,-62 C46,-72 60,-72 60,-63 C60,-57 53,-56 53,-50", "none", 3.2, INK))
         out.append(E(53, -44, 2, 2, INK))
     return "".join(out)
+
+
+def fringe_shadow(doc, spec, front):
+    """The fringe's shadow on the forehead: its own shape, dropped a little, in shaded skin."""
+    col = shade(spec.skin, -0.15)
+    m = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % col, front)
+    m = re.sub(r' stroke="[^"]*"', ' stroke="none"', m)
+    cid = doc.clip('<path d="%s"/>' % face_outline(spec))
+    return G(G(m, "translate(2,6)"), extra=' clip-path="url(#%s)"' % cid)
 
 
 def features(doc, spec, x):

@@ -7,7 +7,7 @@ anchor it turns the base into the posed picture, mirrored or not.
 
 import math
 
-from kit import INK, Doc, E, G, P, Silhouette, masked, shade
+from kit import Doc, G, P, Silhouette, masked, shade
 from face import X
 
 
@@ -72,13 +72,11 @@ def _catmull(pts):
     return " ".join(out)
 
 
-def smooth(pts, closed=True):
-    d = "M%.2f,%.2f " % pts[0] + _catmull(pts)
-    return d + (" Z" if closed else "")
 
 
-def tube(pts, widths, cap_end=True):
-    """Outline of a limb through pts with the given widths; round at the far end."""
+def tube(pts, widths, cap_end=True, cap_start=False):
+    """Outline of a limb through pts with the given widths; round at the far end, and at the
+    near end too when it is a shoulder."""
     left, right = [], []
     n = len(pts)
     for i, (x, y) in enumerate(pts):
@@ -93,12 +91,14 @@ def tube(pts, widths, cap_end=True):
     d = "M%.2f,%.2f " % left[0] + _catmull(left)
     end = right[-1]
     if cap_end:
-        d += " A%.2f,%.2f 0 0,1 %.2f,%.2f" % (widths[-1] / 2, widths[-1] / 2, end[0], end[1])
+        d += " A%.2f,%.2f 0 0,0 %.2f,%.2f" % (widths[-1] / 2, widths[-1] / 2, end[0], end[1])
     else:
         d += " L%.2f,%.2f" % end
     rr = right[::-1]
-    d += " " + _catmull(rr) + " Z"
-    return d
+    d += " " + _catmull(rr)
+    if cap_start:
+        d += " A%.2f,%.2f 0 0,0 %.2f,%.2f" % (widths[0] / 2, widths[0] / 2, left[0][0], left[0][1])
+    return d + " Z"
 
 
 def hand(doc, skin, x, y, ang, kind, s=1.0):

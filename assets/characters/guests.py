@@ -1,7 +1,9 @@
 """The five guests of the tournament. Each is drawn facing the viewer's left and flipped, so that
 standing at the left of the screen they face the professor and his assistant."""
 
-from kit import INK, E, G, P, op, shade
+import math
+
+from kit import E, P, op, shade
 from face import FaceSpec, X
 from figure import Figure, Palette, Pose, hand, spiky, tube, tufts
 from people import make_head, neck, jacket, shirt_front, collar, tie, hanging_arm
@@ -43,7 +45,10 @@ class Strategist(Guest):
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180
         suit = self.SUIT.grad(doc, 0, 0, 0.5, 1)
-        body = [neck(doc, self.SKIN, cx, 126, ys, 24), shirt_front(doc, cx, ys, 330, "#f6f4fb"), collar(cx, ys),
+        body = [neck(doc, self.SKIN, cx, 126, ys, 24),
+                P("M%d,%d L%d,%d L%d,460 L%d,460 Z" % (cx - 34, ys + 100, cx + 34, ys + 100, cx + 38, cx - 38),
+                  "#2a1a30", 2.0),  # trousers
+                shirt_front(doc, cx, ys, 330, "#f6f4fb"), collar(cx, ys),
                 tie(cx, ys, "#2f7a5a", 100),
                 jacket(doc, cx, ys, 62, 70, 470, suit, gap=16, lapel=self.SUIT.dark, flare=6),
                 E(cx + 32, ys + 40, 6, 6, "#d03048", 1.4)]  # a rose in the buttonhole
@@ -68,15 +73,15 @@ class Athlete(Guest):
     neutral = X("open", "angry", "smile", lid=0.05)
     files = {
         "M102B11.png": None,
-        "M102B31.png": Pose(X("open", "angry", "grin", ("sparkles",))),
+        "M102B31.png": Pose(X("open", "angry", "grin", ("sparkles",)), {"armN": "chest"}),
         "M102B41.png": Pose(X("squeeze", "worried", "wavy", ("tears", "gloom"))),
     }
 
     def head(self, doc, x):
         H = self.HAIR
-        pts = spiky(6, -28, 54, 56, 150, 395, 9, 0.4, 0.8, seed=7)
+        pts = spiky(6, -26, 54, 50, 150, 395, 9, 0.34, 0.6, seed=7)
         rear = P("M%.2f,%.2f " % pts[0] + tufts(pts) + " Z", H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        crown = spiky(4, -34, 50, 50, 182, 358, 7, 0.34, 0.9, seed=11)
+        crown = spiky(4, -32, 50, 46, 182, 358, 7, 0.3, 0.6, seed=11)
         fr = [(44, -2), (34, -20), (30, 0), (22, -22), (14, -2), (6, -24), (-4, -6), (-12, -26), (-22, -4),
               (-28, -22), (-40, 8)]
         d = "M%.2f,%.2f " % crown[0] + tufts(crown) + " " + " ".join("L%d,%d" % p for p in fr) + " Z"
@@ -87,7 +92,7 @@ class Athlete(Guest):
         front.append(P("M50,-38 C62,-42 72,-36 80,-42 C76,-32 66,-30 52,-32 Z M50,-34 C62,-30 70,-20 78,-20 "
                        "C70,-14 60,-20 50,-28 Z", "#f7f7f7", 1.6))
         front.append(P("M-4,-48 l6,-1 l0,8 l-6,1 Z", "#d33a3a", 1.0))
-        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,96) scale(1.0)")
+        return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,104) scale(1.0)")
 
     def layers(self, doc, expr, swap):
         cx, ys = 146, 180
@@ -105,14 +110,34 @@ class Athlete(Guest):
                                                         cx - 10, ys - 10), J.dark, 1.6))
         body.append(P("M%d,%d L%d,%d L%d,%d L%d,%d Z" % (cx + 20, ys - 12, cx + 30, ys - 30, cx + 16, ys - 24,
                                                         cx + 12, ys - 10), J.dark, 1.6))
-        arms = []
-        for side, sh, el, wr, kind, ang in (
-                (-1, (cx - 60, ys + 12), (cx - 74, ys + 100), (cx - 44, ys + 150), "fist", 20),
-                (1, (cx + 68, ys + 12), (cx + 96, ys + 100), (cx + 60, ys + 150), "fist", 160)):
-            a = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, sh, el, wr, w=(32, 28, 24), hand_kind=kind, ang=ang,
-                            s=1.1)
-            stripe = P(tube([sh, el, wr], [4, 4, 4], False), "#f4f4f4")
-            arms.append(a[: a.index("<g")] + stripe + a[a.index("<g"):] if "<g" in a else a)
+        return [("body", "".join(body)), ("armF", self.arm(doc, "far", "rest")),
+                ("armN", self.arm(doc, "near", swap.get("armN", "rest"))), ("head", self.head(doc, expr))]
+
+    def arm(self, doc, side, variant):
+        cx, ys = 146, 180
+        fill = self.JACKET.grad(doc, 0, 0, 0.5, 1)
+        if side == "far":
+            sh, el, wr, ang = (cx - 60, ys + 12), (cx - 74, ys + 100), (cx - 44, ys + 150), 20
+        elif variant == "rest":  # fist on the hip
+            sh, el, wr, ang = (cx + 68, ys + 12), (cx + 96, ys + 100), (cx + 60, ys + 150), 160
+        else:  # thumping his own chest; the elbow swings out over where the forearm rested
+            sh, el, wr = (cx + 68, ys + 12), (cx + 98, ys + 114), (cx + 48, ys + 70)
+            upper = P(tube([sh, ((sh[0] + el[0]) / 2 + 4, (sh[1] + el[1]) / 2), el], [32, 31, 32], True, True),
+                      fill, 2.2)
+            fore = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, (el[0] - 2, el[1] - 4), ((el[0] + wr[0]) / 2,
+                               (el[1] + wr[1]) / 2 + 4), wr, w=(28, 26, 24), hand_kind="fist", ang=200, s=1.1)
+            stripe = P(tube([sh, el], [4, 4], False), "#f4f4f4") + P(tube([el, wr], [4, 4], False), "#f4f4f4")
+            cut = fore.index("<g")
+            return upper + fore[:cut] + stripe + fore[cut:]
+        a = hanging_arm(doc, fill, "#f4f4f4", self.SKIN, sh, el, wr, w=(32, 28, 24), hand_kind="fist", ang=ang,
+                        s=1.1)
+        stripe = P(tube([sh, el, wr], [4, 4, 4], False), "#f4f4f4")
+        cut = a.index("<g")
+        return a[:cut] + stripe + a[cut:]
+
+    def limb(self, doc, name, variant):
+        return self.arm(doc, "near", variant)
+
         return [("body", "".join(body)), ("arms", "".join(arms)), ("head", self.head(doc, expr))]
 
 
@@ -181,6 +206,17 @@ class Lady(Guest):
                 P("M%d,%d C%d,%d %d,%d %d,%d L%d,%d C%d,%d %d,%d %d,%d Z" % (
                     cx + 80, ys + 30, cx + 70, ys - 10, cx + 48, ys + 10, cx + 48, ys + 40, cx + 52, ys + 90,
                     cx + 64, ys + 100, cx + 80, ys + 96, cx + 90, ys + 90), stole, 2.0)]
+        # a folding fan, half open, in her hand
+        fx, fy, r = cx + 38, ys + 150, 58
+        rim = [(fx + r * math.cos(math.radians(a)), fy + r * math.sin(math.radians(a))) for a in range(-128, -47, 8)]
+        d = "M%d,%d L" % (fx, fy) + " L".join("%.1f,%.1f" % p for p in rim) + " Z"
+        arms.append(P(d, doc.lin([(0, "#f8ecd0"), (1, "#e8c88a")], 0, 1, 0, 0), 1.8))
+        arms.append(P(" ".join("M%d,%d L%.1f,%.1f" % (fx, fy, x, y) for x, y in rim[1:-1]), "none", 0.9, "#b8903a"))
+        band = [(fx + r * 0.8 * math.cos(math.radians(a)), fy + r * 0.8 * math.sin(math.radians(a)))
+                for a in range(-128, -47, 8)]
+        arms.append(P("M" + " L".join("%.1f,%.1f" % p for p in band), "none", 2.4, "#1d8a6c"))
+        arms.append(E(cx + 39, ys + 150, 3, 3, "#d8a040", 1.2))
+        arms.append(hand(doc, self.SKIN, cx + 38, ys + 150, 200, "fist", 0.85))
         return [("hair", self.hair_back(doc)), ("body", "".join(body)), ("arms", "".join(arms)),
                 ("head", self.head(doc, expr))]
 
@@ -227,16 +263,24 @@ class Duelist(Guest):
         body = [neck(doc, self.SKIN, cx, 124, ys, 22),
                 P("M%d,%d L%d,%d L%d,%d L%d,%d Z" % (cx - 16, ys - 20, cx + 16, ys - 20, cx + 18, ys + 10,
                                                    cx - 18, ys + 10), "#f4f6fa", 1.8),  # high white collar
+                P("M%d,%d L%d,%d L%d,420 L%d,420 Z" % (cx - 20, ys, cx + 20, ys, cx + 20, cx - 20),
+                  shade(C.base, -0.3)),
                 jacket(doc, cx, ys, 56, 62, 420, fill, gap=6, flare=10),
                 P("M%d,%d L%d,%d" % (cx, ys + 4, cx, 420), "none", 1.6, shade(C.base, -0.5))]
         for i in range(5):
             y = ys + 30 + i * 34
             body.append(E(cx - 14, y, 3.2, 3.2, "#d4dbe8", 1.2) + E(cx + 14, y, 3.2, 3.2, "#d4dbe8", 1.2))
         body.append(P("M%d,%d L%d,%d L%d,%d Z" % (cx - 6, ys + 8, cx + 6, ys + 8, cx, ys + 22), "#3a8ad0", 1.2))
-        arms = [hanging_arm(doc, fill, "#f4f6fa", self.SKIN, (cx - 50, ys + 12), (cx - 62, ys + 110),
-                            (cx - 54, ys + 200), w=(26, 23, 19), s=0.9),
-                hanging_arm(doc, fill, "#f4f6fa", self.SKIN, (cx + 58, ys + 12), (cx + 70, ys + 110),
-                            (cx + 62, ys + 200), w=(26, 23, 19), s=0.9)]
+        # arms folded across the chest
+        cuff = "#f4f6fa"
+        fe, ne = (cx - 58, ys + 104), (cx + 62, ys + 112)
+        arms = [P(tube([(cx - 50, ys + 12), (cx - 56, ys + 60), fe], [28, 26, 24], True, True), fill, 2.2),
+                P(tube([(fe[0] + 4, fe[1] + 2), (cx - 10, ys + 106), (cx + 34, ys + 96)], [26, 24, 22]), fill, 2.2),
+                P(tube([(cx + 58, ys + 12), (cx + 64, ys + 64), ne], [28, 26, 24], True, True), fill, 2.2),
+                P(tube([(ne[0] - 4, ne[1] + 2), (cx + 10, ys + 124), (cx - 34, ys + 114)], [26, 24, 22], False),
+                  fill, 2.2),
+                P(tube([(cx - 26, ys + 117), (cx - 36, ys + 114)], [25, 25], False), cuff, 1.6),
+                hand(doc, self.SKIN, cx - 46, ys + 110, 190, "open", 0.85)]
         return [("hair", self.hair_back(doc)), ("body", "".join(body)), ("arms", "".join(arms)),
                 ("head", self.head(doc, expr))]
 
@@ -261,12 +305,12 @@ class Count(Guest):
     def head(self, doc, x):
         H = self.HAIR
         grey = "#b9b6b8"
-        rear = P("M-44,-10 C-52,-60 -18,-84 10,-84 C44,-82 60,-56 56,-20 C55,-4 52,14 46,24 L30,10 L30,-10 Z",
+        rear = P("M-44,-10 C-50,-54 -18,-76 10,-76 C44,-74 60,-52 56,-20 C55,-4 52,14 46,24 L30,10 L30,-10 Z",
                  H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        front = [P("M42,4 C50,-36 40,-80 4,-82 C-30,-84 -48,-60 -44,-24 C-42,-14 -40,-4 -36,4 C-36,-16 -34,-32 "
+        front = [P("M42,4 C50,-36 40,-72 4,-74 C-30,-76 -48,-58 -44,-24 C-42,-14 -40,-4 -36,4 C-36,-16 -34,-32 "
                    "-28,-42 C-20,-48 -10,-46 -4,-38 C4,-48 18,-48 28,-42 C34,-30 38,-14 40,2 Z",
                    H.grad(doc, 0, 0, 0.2, 1), 2.2),
-                 P("M-24,-46 C-14,-60 4,-68 30,-66 M-4,-42 C4,-58 20,-64 40,-56 M14,-46 C24,-54 36,-52 44,-40",
+                 P("M-24,-46 C-14,-58 4,-64 30,-62 M-4,-42 C4,-56 20,-60 40,-52 M14,-46 C24,-52 36,-50 44,-40",
                    "none", 1.2, H.light),
                  P("M30,-24 C36,-14 38,-2 38,8 L32,10 C32,0 32,-12 30,-24 Z", grey, 1.4),  # grey temple
                  P("M-36,-22 C-40,-10 -38,2 -36,8 L-32,6 C-34,-4 -34,-14 -36,-22 Z", grey, 1.4)]
@@ -317,7 +361,6 @@ class Count(Guest):
         body.append(P("M%d,%d L%d,%d" % (cx + 64, ys + 14, cx - 66, ys + 196), "none", 1.6, "#f0d060"))
         star = []
         for i in range(8):
-            import math
             a = math.radians(i * 45)
             r = 14 if i % 2 == 0 else 7
             star.append((cx + 40 + r * math.cos(a), ys + 60 + r * math.sin(a)))

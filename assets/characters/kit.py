@@ -1,7 +1,5 @@
 """Small SVG toolkit shared by every character: documents, gradients, paths, masks."""
 
-import math
-
 INK = "#2a1c25"  # the outline colour of every figure
 
 
@@ -129,14 +127,8 @@ def masked(parts, mask_id):
     return G(parts, extra=' mask="url(#%s)"' % mask_id)
 
 
-def clipped(parts, clip_id):
-    return G(parts, extra=' clip-path="url(#%s)"' % clip_id)
 
 
-def silhouette(draw, grow=3.0):
-    """Calls draw() with every shape painted white; returns the markup."""
-    with Silhouette(grow):
-        return draw()
 
 
 def shade(hex_colour, k):

@@ -1,12 +1,13 @@
 """Shared pieces for the adviser and the guests: heads and simple clothes."""
 
-from kit import INK, E, G, P, op, shade
-from face import skin_base, features, brows, extras_over
+from kit import G, P, shade
+from face import skin_base, features, brows, extras_over, fringe_shadow
 from figure import hand, tube
 
 
 def make_head(doc, spec, x, rear, front, under="", over="", transform=""):
-    parts = [rear, skin_base(doc, spec), under, features(doc, spec, x), front, brows(spec, x), over,
+    parts = [rear, skin_base(doc, spec), under, fringe_shadow(doc, spec, front), features(doc, spec, x), front,
+             brows(spec, x), over,
              extras_over(spec, x)]
     return G(parts, transform)
 
@@ -59,7 +60,7 @@ def tie(cx, ys, colour, length=90):
 
 
 def hanging_arm(doc, fill, cuff, skin, shoulder, elbow, wrist, w=(30, 26, 22), hand_kind="open", ang=90, s=1.0):
-    out = P(tube([shoulder, elbow, wrist], list(w), False), fill, 2.2)
+    out = P(tube([shoulder, elbow, wrist], list(w), False, True), fill, 2.2)
     dx, dy = wrist[0] - elbow[0], wrist[1] - elbow[1]
     ln = (dx * dx + dy * dy) ** 0.5 or 1
     a = (wrist[0] - dx / ln * 10, wrist[1] - dy / ln * 10)

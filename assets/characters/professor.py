@@ -1,8 +1,8 @@
 """The professor: an old scientist with wild grey hair, a beard, round glasses and a white coat."""
 
-from kit import INK, E, G, P, op, shade
+from kit import E, G, P, op, shade
 from face import FaceSpec, X, skin_base, features, brows, extras_over, mouth
-from figure import Figure, Pose, Palette, hand, smooth, spiky, tube, tufts
+from figure import Figure, Pose, Palette, hand, spiky, tube, tufts
 
 SKIN = "#f5d5bd"
 HAIR = Palette("#d3d6dc", -0.3, 0.5)
@@ -12,15 +12,15 @@ SHIRT = "#d4e6f6"
 TIE = "#c8363a"
 TROUSERS = "#4a4b58"
 
-FACE = FaceSpec(skin=SKIN, iris="#5a4636", brow="#9da2ab", male=True, old=True, eye_w=(14.0, 19.0),
+FACE = FaceSpec(skin=SKIN, iris="#5a4636", brow="#8e939c", male=True, old=True, eye_w=(14.0, 19.0),
                 eye_h=15.0, lash=2.6, jaw=1.0, mouth=(-5.0, 41.0))
-HEAD = "translate(88,98) scale(0.97)"
+HEAD = "translate(88,100) scale(0.97)"
 SHOULDER_N, ELBOW_N = (150, 188), (160, 284)
 
 
 def hair_rear(doc):
     fill = HAIR.grad(doc, 0, 0, 0.3, 1)
-    pts = spiky(8, -24, 58, 56, 140, 410, 11, 0.36, 0.7, seed=3)
+    pts = spiky(8, -24, 58, 50, 140, 410, 11, 0.36, 0.7, seed=3)
     d = "M%.2f,%.2f " % pts[0] + tufts(pts) + " Z"
     return P(d, fill, 2.2)
 
@@ -118,10 +118,10 @@ def coat(doc):
 def arm(doc, side, variant):
     fill = COAT.grad(doc, 0, 0, 1, 1)
     if side == "far":
-        s = P(tube([(42, 190), (30, 284), (34, 372)], [32, 28, 24], False), fill, 2.2)
+        s = P(tube([(42, 190), (30, 284), (34, 372)], [32, 28, 24], False, True), fill, 2.2)
         cuff = P(tube([(33, 362), (34, 376)], [26, 26], False), COAT.dark, 1.6)
         return s + cuff + hand(doc, SKIN, 35, 386, 88, "open", 1.0)
-    upper = P(tube([SHOULDER_N, (156, 236), ELBOW_N], [32, 30, 28]), fill, 2.2)
+    upper = P(tube([SHOULDER_N, (156, 236), ELBOW_N], [32, 30, 28], True, True), fill, 2.2)
     if variant == "rest":  # hand in the coat pocket
         fore = P(tube([ELBOW_N, (154, 316), (144, 346)], [28, 26, 24], False), fill, 2.2)
         lip = P("M126,336 L166,332 L166,340 L127,344 Z", COAT.grad(doc, 0, 0, 0, 1), 1.6)
