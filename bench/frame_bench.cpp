@@ -198,9 +198,11 @@ int main(int argc, char** argv) {
     printf("start-up to the first frame: %.1f ms\n", bench.startupMs);
     printf("live round, %zu passes, %.0f bacteria on average\n", bench.passUs.size(),
            bench.passUs.empty() ? 0.0 : (double)bench.liveSum / bench.passUs.size());
-    printf("  whole pass (drawn off-screen): median %.3f ms, 99th percentile %.3f ms\n",
-           Percentile(bench.passUs, 0.5) / 1000, Percentile(bench.passUs, 0.99) / 1000);
-    printf("  simulation (StepBacteria + StepAmoeba): median %.3f ms, 99th percentile %.3f ms\n",
-           Percentile(bench.simUs, 0.5) / 1000, Percentile(bench.simUs, 0.99) / 1000);
+    auto report = [](const char* what, const std::vector<double>& us) {
+        printf("  %s: median %.3f ms, 90th percentile %.3f ms, 99th percentile %.3f ms\n", what,
+               Percentile(us, 0.5) / 1000, Percentile(us, 0.9) / 1000, Percentile(us, 0.99) / 1000);
+    };
+    report("whole pass (drawn off-screen)", bench.passUs);
+    report("simulation (StepBacteria + StepAmoeba)", bench.simUs);
     return 0;
 }
