@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -33,14 +34,23 @@ struct Bench {
     double startupMs = 0;
     int warmup = 300;
     int passes = 5000;
-    std::vector<double> passUs, simUs;
+    std::vector<double> passUs, simUs, passCpuUs, simCpuUs;
     Clock::time_point passStart;
+    double passCpuStart = 0;
     long liveSum = 0;
     std::mt19937 rng{12345};
 };
 
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// This thread's own CPU time: on a shared machine it leaves out the waits for other
+// processes that the wall clock counts.
+double CpuMicros() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
 // Refills every free slot with a bacterium somewhere in the dish, keeping the counts right.
@@ -99,12 +109,15 @@ bool BeforePass(unsigned pass, void* context) {
         for (int i = 0; i < b.passes; ++i) {
             KeepLive(b, pass + i);
             Clock::time_point t = Clock::now();
+            double cpu = CpuMicros();
             StepBacteria();
             StepAmoeba();
+            b.simCpuUs.push_back(CpuMicros() - cpu);
             b.simUs.push_back(Micros(t, Clock::now()));
         }
         return false;
     }
+    b.passCpuStart = CpuMicros();
     b.passStart = Clock::now();
     return true;
 }
@@ -112,9 +125,11 @@ bool BeforePass(unsigned pass, void* context) {
 void AfterPass(unsigned pass, void* context) {
     Bench& b = *static_cast<Bench*>(context);
     Clock::time_point now = Clock::now();
+    double cpu = CpuMicros();
     if (pass == 0) b.startupMs = Micros(b.start, now) / 1000;
     if (pass > (unsigned)b.warmup) {
         b.passUs.push_back(Micros(b.passStart, now));
+        b.passCpuUs.push_back(cpu - b.passCpuStart);
         b.liveSum += bacteriaAlive;
     }
 }
@@ -198,9 +213,13 @@ int main(int argc, char** argv) {
     printf("start-up to the first frame: %.1f ms\n", bench.startupMs);
     printf("live round, %zu passes, %.0f bacteria on average\n", bench.passUs.size(),
            bench.passUs.empty() ? 0.0 : (double)bench.liveSum / bench.passUs.size());
-    printf("  whole pass (drawn off-screen): median %.3f ms, 99th percentile %.3f ms\n",
-           Percentile(bench.passUs, 0.5) / 1000, Percentile(bench.passUs, 0.99) / 1000);
-    printf("  simulation (StepBacteria + StepAmoeba): median %.3f ms, 99th percentile %.3f ms\n",
-           Percentile(bench.simUs, 0.5) / 1000, Percentile(bench.simUs, 0.99) / 1000);
+    auto report = [](const char* what, const std::vector<double>& us) {
+        printf("  %s: median %.3f ms, 90th percentile %.3f ms, 99th percentile %.3f ms\n", what,
+               Percentile(us, 0.5) / 1000, Percentile(us, 0.9) / 1000, Percentile(us, 0.99) / 1000);
+    };
+    report("whole pass (drawn off-screen)", bench.passUs);
+    report("  its own CPU time", bench.passCpuUs);
+    report("simulation (StepBacteria + StepAmoeba)", bench.simUs);
+    report("  its own CPU time", bench.simCpuUs);
     return 0;
 }
