@@ -16,11 +16,33 @@ namespace {
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px; // 0xAARRGGBB, straight alpha
+    BlitSpans spans;          // where each row has ink, so portraits skip their empty margins
 };
+
+// Fills the per-row extents of non-transparent pixels, and whether the picture is opaque.
+void MeasureSpans(Image& img) {
+    img.spans.first.assign(img.h, 0);
+    img.spans.last.assign(img.h, -1);
+    img.spans.opaque = true;
+    for (int y = 0; y < img.h; ++y) {
+        const uint32_t* row = &img.px[(size_t)y * img.w];
+        int first = -1, last = -1;
+        for (int x = 0; x < img.w; ++x) {
+            uint32_t a = row[x] >> 24;
+            if (a != 255) img.spans.opaque = false;
+            if (a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        img.spans.first[y] = first < 0 ? img.w : first;
+        img.spans.last[y] = last;
+    }
+}
 
 std::vector<Image> images(1); // handle 0 is never valid
 
 int AddImage(Image&& img) {
+    MeasureSpans(img);
     images.push_back(std::move(img));
     return (int)images.size() - 1;
 }
@@ -75,18 +97,34 @@ inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t a) {
 
 } // namespace
 
-void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent, bool mirrored) {
+void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent, bool mirrored,
+                const BlitSpans* spans) {
     int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     if (x0 >= x1 || y0 >= y1) return;
     bool plain = (brightR & brightG & brightB) == 255;
+    bool opaque = !transparent || (spans && spans->opaque);
     for (int dy = y0; dy < y1; ++dy) {
         const uint32_t* src = px + (size_t)(dy - y) * w;
         uint32_t* dst = backBuffer + dy * ScreenWidth;
-        for (int dx = x0; dx < x1; ++dx) {
+        int from = x0, to = x1; // screen columns to visit on this row
+        if (spans && !opaque) {
+            int first = spans->first[dy - y], last = spans->last[dy - y];
+            if (last < first) continue;
+            int a = mirrored ? x + (w - 1 - last) : x + first;
+            int b = mirrored ? x + (w - 1 - first) : x + last;
+            from = std::max(from, a);
+            to = std::min(to, b + 1);
+        }
+        if (opaque && plain && !mirrored) { // backgrounds: a straight copy
+            const uint32_t* s = src + (from - x);
+            for (int dx = from; dx < to; ++dx) dst[dx] = *s++ & 0xFFFFFF;
+            continue;
+        }
+        for (int dx = from; dx < to; ++dx) {
             int sx = mirrored ? (w - 1 - (dx - x)) : (dx - x);
             uint32_t s = src[sx];
-            uint32_t a = transparent ? (s >> 24) : 255;
+            uint32_t a = opaque ? 255 : (s >> 24);
             if (a == 0) continue;
             uint32_t c = plain ? (s & 0xFFFFFF) : Shade(s);
             dst[dx] = a == 255 ? c : Blend(dst[dx], c, a);
@@ -143,14 +181,14 @@ int GetImageSize(int handle, int* w, int* h) {
 int DrawImage(int x, int y, int handle, int transparent) {
     const Image* img = Get(handle);
     if (!img) return -1;
-    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, false);
+    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, false, &img->spans);
     return 0;
 }
 
 int DrawImageMirrored(int x, int y, int handle, int transparent) {
     const Image* img = Get(handle);
     if (!img) return -1;
-    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, true);
+    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, true, &img->spans);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -33,7 +34,12 @@ bool InitAudio(); // false: no device; the game runs silently
 void EndAudio();
 void EndImages();
 void PresentBackBuffer(); // window build only
-void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent, bool mirrored);
+struct BlitSpans {
+    std::vector<int> first, last; // per row: first and last column with any alpha
+    bool opaque = false;          // every pixel fully opaque
+};
+void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent, bool mirrored,
+                const BlitSpans* spans = nullptr);
 
 inline uint32_t Shade(uint32_t c) {
     if ((brightR & brightG & brightB) == 255) return c & 0xFFFFFF;
