@@ -1,4 +1,5 @@
 // Setup screen: slide-in, budget, story rules and the start of a round.
+#include "support/screen_rig.h"
 #include "support/test_support.h"
 
 #include "app/assets.h"
@@ -17,117 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sounds are traced only when their files exist, so a run folder gets the built media
-// where there is some and an empty stand-in for every missing sound effect.
-void PrepareMedia(const zt::TempDir& dir) {
-    std::string media = dir / "media";
-    mkdir(media.c_str(), 0755);
-    if (DIR* d = opendir(ZENTARIS_MEDIA_DIR)) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                if (symlink((std::string(ZENTARIS_MEDIA_DIR) + "/" + e->d_name).c_str(),
-                            (media + "/" + e->d_name).c_str()) != 0) {}
-        closedir(d);
-    }
-    for (const char* name :
-         {"soft-003.mp3", "loop2.mp3", "decide9.wav", "se-013.mp3", "cursor31.wav", "cursor12.wav",
-          "status1.wav", "yooo.mp3", "buuu.wav", "surroundings_10.mp3"})
-        if (!zt::FileExists(media + "/" + name)) zt::WriteFile(media + "/" + name, "");
-}
-
-// One run of the headless game with dumps and texts after chosen passes.
-struct GameRun {
-    zt::TempDir dir;
-    GameRun() { PrepareMedia(dir); }
-    void Go(const std::string& keys, unsigned frames, const std::vector<unsigned>& dumps,
-            const std::vector<unsigned>& texts = {}) {
-        std::vector<std::string> args = {"--dir",    dir.path,
-                                         "--frames", std::to_string(frames),
-                                         "--keys",   zt::KeyScript(dir, keys),
-                                         "--trace",  dir / "trace"};
-        for (unsigned p : dumps)
-            args.insert(args.end(), {"--dump", std::to_string(p) + ":" +
-                                                   dir / ("d" + std::to_string(p) + ".json")});
-        for (unsigned p : texts)
-            args.insert(args.end(),
-                        {"--texts", std::to_string(p) + ":" + dir / ("t" + std::to_string(p))});
-        ASSERT_EQ(zt::RunHeadless(args), 0);
-    }
-    zt::Json Dump(unsigned pass) const {
-        return zt::ReadJson(dir / ("d" + std::to_string(pass) + ".json"));
-    }
-    std::vector<std::string> Events(const std::string& event) const {
-        return zt::TraceLines(dir / "trace", event);
-    }
-    // The texts drawn in a pass, "X Y SIZE R G B TEXT" each.
-    std::vector<std::string> Texts(unsigned pass) const {
-        return Lines(zt::ReadFile(dir / ("t" + std::to_string(pass))));
-    }
-    static std::vector<std::string> Lines(const std::string& s) {
-        std::vector<std::string> out;
-        std::istringstream in(s);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-};
-
-// The game inside this process, off-screen, its assets loaded from a scratch folder.
-class InProcess : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static zt::TempDir dir;
-        PrepareMedia(dir);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        PlatformConfig c;
-        c.headless = true;
-        c.seeded = true;
-        c.seed = 1;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
-        LoadAssets();
-        ResetRound();
-        PlatformBeginPass(0);
-        PlatformSetHandlerPhase(true); // waits and flips show up in the trace
-    }
-    void SetUp() override {
-        trace = tmpfile();
-        texts = tmpfile();
-        PlatformSetTraceFile(trace);
-        PlatformCaptureTexts(texts);
-        PlatformSetKeys(0, false);
-    }
-    void TearDown() override {
-        PlatformSetTraceFile(nullptr);
-        PlatformCaptureTexts(nullptr);
-        fclose(trace);
-        fclose(texts);
-    }
-    // Lines written so far, then forgotten.
-    static std::vector<std::string> Take(FILE* f) {
-        fflush(f);
-        rewind(f);
-        std::vector<std::string> out;
-        char buf[2048];
-        while (fgets(buf, sizeof buf, f)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        rewind(f);
-        if (ftruncate(fileno(f), 0) != 0) ADD_FAILURE() << "cannot reset a capture";
-        return out;
-    }
-    // Trace events without their pass number: "sound media/x.wav", "delay 800".
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        for (const std::string& l : Take(trace)) out.push_back(l.substr(l.find(' ') + 1));
-        return out;
-    }
-    std::vector<std::string> Texts() { return Take(texts); }
-    FILE* trace = nullptr;
-    FILE* texts = nullptr;
-};
 
 bool Contains(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& l : lines)
