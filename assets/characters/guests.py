@@ -4,7 +4,7 @@ standing at the left of the screen they face the professor and his assistant."""
 import math
 
 from kit import E, P, op, shade
-from face import FaceSpec, X
+from face import FaceLook, X
 from figure import Figure, Palette, Pose, hand, spiky, tube, tufts
 from people import make_head, neck, jacket, shirt_front, collar, tie, hanging_arm
 
@@ -20,7 +20,7 @@ class Strategist(Guest):
     SKIN = "#fbe0cc"
     HAIR = Palette("#8c7cba", -0.35, 0.4)
     SUIT = Palette("#553061", -0.35, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#d0a22a", brow="#5a4a82", male=True, eye_w=(14.0, 19.0), eye_h=15.5,
+    FACE = FaceLook(skin=SKIN, iris="#d0a22a", brow="#5a4a82", male=True, eye_w=(14.0, 19.0), eye_h=15.5,
                     lash=2.6, jaw=0.5)
     neutral = X("open", "normal", "smile", lid=0.15)
     files = {
@@ -71,7 +71,7 @@ class Athlete(Guest):
     SKIN = "#f0c39c"
     HAIR = Palette("#d8412c", -0.35, 0.35)
     JACKET = Palette("#d33a3a", -0.35, 0.3)
-    FACE = FaceSpec(skin=SKIN, iris="#b8461e", brow="#8a2a18", male=True, eye_w=(14.5, 19.5), eye_h=16.5,
+    FACE = FaceLook(skin=SKIN, iris="#b8461e", brow="#8a2a18", male=True, eye_w=(14.5, 19.5), eye_h=16.5,
                     lash=2.8, jaw=0.8, mouth=(-6.0, 39.0))
     neutral = X("open", "angry", "smile", lid=0.05)
     files = {
@@ -151,7 +151,7 @@ class Lady(Guest):
     SKIN = "#fde6d8"
     HAIR = Palette("#efc35a", -0.3, 0.45)
     DRESS = Palette("#1d8a6c", -0.35, 0.3)
-    FACE = FaceSpec(skin=SKIN, iris="#3a6ad0", brow="#b08a3a", eye_w=(15.5, 22.0), eye_h=23.0, lash=3.6)
+    FACE = FaceLook(skin=SKIN, iris="#3a6ad0", brow="#b08a3a", eye_w=(15.5, 22.0), eye_h=23.0, lash=3.6)
     neutral = X("open", "normal", "smile", lid=0.12)
     files = {
         "W101B12.png": None,
@@ -232,7 +232,7 @@ class Duelist(Guest):
     SKIN = "#fbe4d8"
     HAIR = Palette("#262a44", -0.3, 0.35)
     COAT = Palette("#27335e", -0.35, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#4ab2de", brow="#20243a", eye_w=(15.0, 21.0), eye_h=21.0, lash=3.4)
+    FACE = FaceLook(skin=SKIN, iris="#4ab2de", brow="#20243a", eye_w=(15.0, 21.0), eye_h=21.0, lash=3.4)
     neutral = X("open", "focus", "flat", lid=0.18)
     files = {
         "W104B11.png": None,
@@ -296,7 +296,7 @@ class Count(Guest):
     SKIN = "#f3d0b4"
     HAIR = Palette("#4a3226", -0.3, 0.3)
     TAILS = Palette("#26242f", -0.3, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#6a4a2a", brow="#3a2620", male=True, old=True, eye_w=(14.0, 19.0),
+    FACE = FaceLook(skin=SKIN, iris="#6a4a2a", brow="#3a2620", male=True, old=True, eye_w=(14.0, 19.0),
                     eye_h=15.0, lash=2.6, jaw=1.3, mouth=(-5.0, 43.0))
     neutral = X("open", "raised", "smile", lid=0.1)
     files = {
