@@ -1,7 +1,7 @@
 """The setup adviser: an assistant researcher with a navy bob, a lavender cardigan and a clipboard."""
 
 from kit import G, P, op
-from face import FaceSpec, X
+from face import FaceLook, X
 from figure import Figure, Palette, hand, tube
 from people import make_head, neck, jacket, shirt_front
 
@@ -9,7 +9,7 @@ SKIN = "#ffe6d6"
 HAIR = Palette("#34406e", -0.35, 0.35)
 CARDIGAN = Palette("#a08ccc", -0.3, 0.3)
 SKIRT = Palette("#5b5d6e", -0.3, 0.25)
-FACE = FaceSpec(skin=SKIN, iris="#7a58c0", brow="#2a3358", eye_w=(15.0, 21.0), eye_h=22.0)
+FACE = FaceLook(skin=SKIN, iris="#7a58c0", brow="#2a3358", eye_w=(15.0, 21.0), eye_h=22.0)
 
 
 def hair_rear(doc):

@@ -1,7 +1,7 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
 from kit import E, G, P, op, shade
-from face import FaceSpec, X, skin_base, features, brows, extras_over, fringe_shadow
+from face import FaceLook, X, skin_base, features, brows, extras_over, fringe_shadow
 from figure import Figure, Pose, Palette, hand, tube
 
 SKIN = "#ffe2cf"
@@ -11,7 +11,7 @@ SKIRT = Palette("#37426f", -0.3, 0.25)
 COAT = Palette("#f1f4f8", -0.14, 0.6)
 RIBBON = "#e0405a"
 
-FACE = FaceSpec(skin=SKIN, iris="#2f9a6a", brow="#8a3a1c", eye_w=(15.5, 22.5), eye_h=24.0)
+FACE = FaceLook(skin=SKIN, iris="#2f9a6a", brow="#8a3a1c", eye_w=(15.5, 22.5), eye_h=24.0)
 HEAD = "translate(92,78) scale(0.86)"
 
 # the near arm: shoulder, elbow, wrist

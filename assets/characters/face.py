@@ -9,7 +9,7 @@ import re
 from kit import INK, E, G, P, op, shade
 
 
-class FaceSpec:
+class FaceLook:
     def __init__(self, **kw):
         self.skin = "#ffe3d2"
         self.iris = "#3a8f6a"
@@ -34,8 +34,8 @@ class X:
         self.look = look  # iris shift in eye widths (negative: to the viewer's left)
 
 
-def face_outline(spec):
-    j = spec.jaw
+def face_outline(face):
+    j = face.jaw
     return (
         "M31,-44 C33,-15 %.1f,8 %.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f "
         "C%.1f,%.1f %.1f,%.1f %.1f,%.1f C-29,32 -33,21 -34,9 C-35,-5 -35,-26 -33,-44 C-28,-72 26,-74 31,-44 Z"
@@ -45,16 +45,16 @@ def face_outline(spec):
     )
 
 
-def skin_base(doc, spec):
+def skin_base(doc, face):
     """Face skin and the near ear."""
-    sk = spec.skin
+    sk = face.skin
     dark = shade(sk, -0.13)
     fill = doc.lin([(0, shade(sk, 0.25)), (0.55, sk), (1, shade(sk, -0.06))], 0.2, 0, 0.8, 1)
     out = []
     # ear on the near side
     out.append(P("M28,0 C35,-8 43,-3 41,8 C40,17 35,23 29,22 Z", fill, 1.8))
     out.append(P("M31,5 C36,2 38,8 35,13 C34,16 32,16 31,15", "none", 1.2, dark))
-    out.append(P(face_outline(spec), fill, 2.2))
+    out.append(P(face_outline(face), fill, 2.2))
     # cheek shading on the near side, under the hair
     out.append(op(P("M30,-10 C33,5 31,22 24,34 C29,22 30,8 27,-10 Z", dark), 0.45))
     return "".join(out)
@@ -73,10 +73,10 @@ def _eye_shape(cx, cy, w, h, o, lid):
     ), (ix, iy, ox, oy + lid * h * 0.5, top)
 
 
-def eye(doc, spec, cx, cy, w, h, o, x):
+def eye(doc, face, cx, cy, w, h, o, x):
     """One eye; o = +1 when its outer corner is on the viewer's right."""
     kind = x.eyes
-    lw = spec.lash
+    lw = face.lash
     if kind == "happy":  # closed, curved up
         return P("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (cx - w / 2, cy + 3, cx, cy - h * 0.45, cx + w / 2, cy + 3),
                  "none", lw)
@@ -96,16 +96,16 @@ def eye(doc, spec, cx, cy, w, h, o, x):
     if kind == "wide":
         rx, ry = w * 0.25, h * 0.3
         icy = cy + h * 0.02
-    if spec.male:
+    if face.male:
         rx, ry = rx * 1.05, ry * 1.0
-    iris = doc.lin([(0, shade(spec.iris, -0.55)), (0.45, spec.iris), (1, shade(spec.iris, 0.45))], 0, 0, 0, 1)
-    inner = [E(icx, icy, rx, ry, iris, 0.9, shade(spec.iris, -0.6))]
+    iris = doc.lin([(0, shade(face.iris, -0.55)), (0.45, face.iris), (1, shade(face.iris, 0.45))], 0, 0, 0, 1)
+    inner = [E(icx, icy, rx, ry, iris, 0.9, shade(face.iris, -0.6))]
     if kind != "blank":
-        inner.append(E(icx, icy + ry * 0.1, rx * 0.45, ry * 0.5, shade(spec.iris, -0.7)))
+        inner.append(E(icx, icy + ry * 0.1, rx * 0.45, ry * 0.5, shade(face.iris, -0.7)))
     # the lid's shadow over the top of the eye
     inner.append(op(P("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (
         cx - w, cy - h, cx + w, cy - h, cx + w, cy + h * (top + 0.25), cx - w, cy + h * (top + 0.25)),
-        shade(spec.iris, -0.5)), 0.35))
+        shade(face.iris, -0.5)), 0.35))
     if kind in ("open", "sparkle", "half", "wide"):
         inner.append(E(icx - rx * 0.35, icy - ry * 0.38, rx * 0.32, ry * 0.24, "#ffffff"))
         inner.append(E(icx + rx * 0.35, icy + ry * 0.4, rx * 0.14, ry * 0.1, "#ffffff"))
@@ -116,18 +116,18 @@ def eye(doc, spec, cx, cy, w, h, o, x):
     top_d = "M%.2f,%.2f C%.2f,%.2f %.2f,%.2f %.2f,%.2f" % (
         ix, iy, cx - o * w * 0.35, cy + h * (top + 0.07), cx + o * w * 0.2, cy + h * top, ox, oy)
     out.append(P(top_d, "none", lw))
-    if not spec.male:
+    if not face.male:
         out.append(P("M%.2f,%.2f C%.2f,%.2f %.2f,%.2f %.2f,%.2f" % (
             cx + o * w * 0.05, cy + h * (top + 0.02), cx + o * w * 0.3, cy + h * (top + 0.02),
             ox, oy - h * 0.02, ox + o * w * 0.16, oy - h * 0.08), "none", lw * 1.25))
     # lower lid
     out.append(P("M%.2f,%.2f Q%.2f,%.2f %.2f,%.2f" % (
         cx + o * w * 0.05, cy + h * 0.52, cx + o * w * 0.35, cy + h * 0.47, cx + o * w * 0.46, cy + h * 0.24),
-        "none", 1.1 if not spec.male else 0.9))
-    if spec.old:
+        "none", 1.1 if not face.male else 0.9))
+    if face.old:
         out.append(P("M%.2f,%.2f Q%.2f,%.2f %.2f,%.2f" % (
             cx - o * w * 0.2, cy + h * 0.75, cx + o * w * 0.1, cy + h * 0.85, cx + o * w * 0.4, cy + h * 0.7),
-            "none", 0.8, shade(spec.skin, -0.35)))
+            "none", 0.8, shade(face.skin, -0.35)))
     return "".join(out)
 
 
@@ -148,10 +148,10 @@ BROWS = {
 }
 
 
-def brows(spec, x):
+def brows(face, x):
     a, b, c, d = BROWS[x.brows]
-    col = spec.brow
-    w = 2.4 if not spec.male else (4.6 if spec.old else 3.4)
+    col = face.brow
+    w = 2.4 if not face.male else (4.6 if face.old else 3.4)
     out = [
         P("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (-11, -9 + a, -20, -14 + (a + b) / 2, -30, -8 + b), "none", w, col),
         P("M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (2, -10 + c, 13, -16 + (c + d) / 2, 25, -12 + d), "none", w, col),
@@ -159,8 +159,8 @@ def brows(spec, x):
     return "".join(out)
 
 
-def mouth(doc, spec, x):
-    mx, my = spec.mouth
+def mouth(doc, face, x):
+    mx, my = face.mouth
     k = x.mouth
     dark = "#7a2530"
     if k == "smile":
@@ -202,19 +202,19 @@ def mouth(doc, spec, x):
     raise KeyError(k)
 
 
-def nose(spec):
-    if spec.old:  # a grown man's nose: a bridge, a tip and a nostril
-        dark = shade(spec.skin, -0.4)
+def nose(face):
+    if face.old:  # a grown man's nose: a bridge, a tip and a nostril
+        dark = shade(face.skin, -0.4)
         return (op(P("M-9,6 C-12,14 -16,22 -19,28 C-15,31 -11,31 -8,29 C-10,22 -8,14 -9,6 Z",
-                     shade(spec.skin, -0.12)), 0.8)
+                     shade(face.skin, -0.12)), 0.8)
                 + P("M-9,8 C-12,16 -17,23 -19,28 C-16,31 -12,31 -9,29", "none", 1.4, dark)
                 + P("M-14,28.5 Q-12,27 -10.5,28.5", "none", 1.1, dark))
-    return P("M-12,20 Q-15,25 -17,28 Q-14,29.5 -11.5,28.5", "none", 1.3, shade(spec.skin, -0.4))
+    return P("M-12,20 Q-15,25 -17,28 Q-14,29.5 -11.5,28.5", "none", 1.3, shade(face.skin, -0.4))
 
 
-def cheeks(spec, x):
+def cheeks(face, x):
     out = []
-    if "blush" in x.extras or not spec.male and not spec.old and "pale" not in x.extras:
+    if "blush" in x.extras or not face.male and not face.old and "pale" not in x.extras:
         a = 0.55 if "blush" in x.extras else 0.28
         out.append(op([E(-23, 26, 8, 4, "#ff8a8a"), E(17, 27, 10, 4.5, "#ff8a8a")], a))
         if "blush" in x.extras:
@@ -223,7 +223,7 @@ def cheeks(spec, x):
     return "".join(out)
 
 
-def extras_over(spec, x):
+def extras_over(face, x):
     """Marks drawn over the whole head: sweat, tears, shock lines, gloom, sparkles."""
     out = []
     if "sweat" in x.extras:
@@ -254,27 +254,27 @@ def extras_over(spec, x):
     return "".join(out)
 
 
-def fringe_shadow(doc, spec, front):
+def fringe_shadow(doc, face, front):
     """The fringe's shadow on the forehead: its own shape, dropped a little, in shaded skin."""
-    col = shade(spec.skin, -0.15)
+    col = shade(face.skin, -0.15)
     m = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % col, front)
     m = re.sub(r' stroke="[^"]*"', ' stroke="none"', m)
-    cid = doc.clip('<path d="%s"/>' % face_outline(spec))
+    cid = doc.clip('<path d="%s"/>' % face_outline(face))
     return G(G(m, "translate(2,6)"), extra=' clip-path="url(#%s)"' % cid)
 
 
-def features(doc, spec, x):
+def features(doc, face, x):
     """Eyes, nose, mouth and cheeks; drawn over the skin, under the fringe."""
-    fw, nw = spec.eye_w
-    h = spec.eye_h
-    parts = [cheeks(spec, x)]
-    parts.append(eye(doc, spec, -19, 8, fw, h * 0.97, -1, x))
-    parts.append(eye(doc, spec, 12, 8, nw, h, 1, x))
-    parts.append(nose(spec))
-    parts.append(mouth(doc, spec, x))
-    if "shade" in x.extras:  # the dark look of someone plotting
-        cid = doc.clip('<path d="%s"/>' % face_outline(spec))
+    fw, nw = face.eye_w
+    h = face.eye_h
+    parts = [cheeks(face, x)]
+    parts.append(eye(doc, face, -19, 8, fw, h * 0.97, -1, x))
+    parts.append(eye(doc, face, 12, 8, nw, h, 1, x))
+    parts.append(nose(face))
+    parts.append(mouth(doc, face, x))
+    if "shade" in x.extras:  # the dark face of someone plotting
+        cid = doc.clip('<path d="%s"/>' % face_outline(face))
         band = doc.lin([(0, "#2a1040", 0.7), (0.7, "#2a1040", 0.35), (1, "#2a1040", 0)], 0, 0, 0, 1)
         parts.append(G(P("M-40,-50 L45,-50 L45,22 L-40,22 Z", band), extra=' clip-path="url(#%s)"' % cid))
-        parts.append(E(12 + spec.eye_w[1] * 0.1, 8, 2.2, 2.2, "#fff6c0") + E(-19, 8, 1.6, 1.6, "#fff6c0"))
+        parts.append(E(12 + face.eye_w[1] * 0.1, 8, 2.2, 2.2, "#fff6c0") + E(-19, 8, 1.6, 1.6, "#fff6c0"))
     return "".join(parts)

@@ -4,7 +4,7 @@ standing at the left of the screen they face the professor and his assistant."""
 import math
 
 from kit import E, P, op, shade
-from face import FaceSpec, X
+from face import FaceLook, X
 from figure import Figure, Palette, Pose, hand, spiky, tube, tufts
 from people import make_head, neck, jacket, shirt_front, collar, tie, hanging_arm
 
@@ -20,7 +20,7 @@ class Strategist(Guest):
     SKIN = "#fbe0cc"
     HAIR = Palette("#8c7cba", -0.35, 0.4)
     SUIT = Palette("#553061", -0.35, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#d0a22a", brow="#5a4a82", male=True, eye_w=(14.0, 19.0), eye_h=15.5,
+    FACE = FaceLook(skin=SKIN, iris="#d0a22a", brow="#5a4a82", male=True, eye_w=(14.0, 19.0), eye_h=15.5,
                     lash=2.6, jaw=0.5)
     neutral = X("open", "normal", "smile", lid=0.15)
     files = {
@@ -34,10 +34,13 @@ class Strategist(Guest):
         H = self.HAIR
         rear = P("M-44,-10 C-52,-60 -18,-86 10,-84 C44,-82 60,-56 56,-20 C55,-4 50,10 44,18 L30,10 L30,-10 Z",
                  H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        front = [P("M44,2 C52,-40 40,-80 2,-82 C-34,-84 -50,-60 -46,-24 C-45,-6 -42,8 -38,16 C-36,4 -34,-8 -30,-14 "
-                   "C-24,-22 -14,-26 -2,-24 C10,-28 22,-30 30,-28 C34,-22 36,-10 38,4 Z", H.grad(doc, 0, 0, 0.2, 1),
-                   2.2),
-                 P("M-30,-22 C-30,-10 -32,2 -36,14 C-26,4 -24,-8 -22,-24 Z", H.base, 1.8),
+        # neat hair with a fringe of long strands swept toward his far side
+        tips = [(-38, 18), (-33, -6), (-29, -1), (-24, -14), (-15, -8), (-10, -20), (0, -12), (4, -24), (14, -18),
+                (18, -28), (27, -20), (32, -22)]
+        edge = " ".join("Q%.1f,%.1f %d,%d" % ((a[0] + b[0]) / 2 - 3, (a[1] + b[1]) / 2, b[0], b[1])
+                        for a, b in zip(tips, tips[1:]))
+        front = [P("M44,2 C52,-40 40,-80 2,-82 C-34,-84 -50,-60 -46,-24 C-45,-6 -42,8 -38,18 " + edge +
+                   " C35,-10 37,-2 38,4 Z", H.grad(doc, 0, 0, 0.2, 1), 2.2),
                  op(P("M-28,-58 C-12,-70 14,-72 30,-60 C18,-64 -4,-64 -20,-52 Z", H.light), 0.7),
                  P("M-10,-26 C-4,-44 6,-60 20,-70 M8,-28 C14,-44 22,-54 34,-58", "none", 1.1, H.dark)]
         return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,94) scale(1.0)")
@@ -68,7 +71,7 @@ class Athlete(Guest):
     SKIN = "#f0c39c"
     HAIR = Palette("#d8412c", -0.35, 0.35)
     JACKET = Palette("#d33a3a", -0.35, 0.3)
-    FACE = FaceSpec(skin=SKIN, iris="#b8461e", brow="#8a2a18", male=True, eye_w=(14.5, 19.5), eye_h=16.5,
+    FACE = FaceLook(skin=SKIN, iris="#b8461e", brow="#8a2a18", male=True, eye_w=(14.5, 19.5), eye_h=16.5,
                     lash=2.8, jaw=0.8, mouth=(-6.0, 39.0))
     neutral = X("open", "angry", "smile", lid=0.05)
     files = {
@@ -148,7 +151,7 @@ class Lady(Guest):
     SKIN = "#fde6d8"
     HAIR = Palette("#efc35a", -0.3, 0.45)
     DRESS = Palette("#1d8a6c", -0.35, 0.3)
-    FACE = FaceSpec(skin=SKIN, iris="#3a6ad0", brow="#b08a3a", eye_w=(15.5, 22.0), eye_h=23.0, lash=3.6)
+    FACE = FaceLook(skin=SKIN, iris="#3a6ad0", brow="#b08a3a", eye_w=(15.5, 22.0), eye_h=23.0, lash=3.6)
     neutral = X("open", "normal", "smile", lid=0.12)
     files = {
         "W101B12.png": None,
@@ -170,12 +173,13 @@ class Lady(Guest):
         H = self.HAIR
         rear = P("M-46,-16 C-56,-64 -18,-88 10,-86 C46,-84 62,-56 58,-18 C57,10 56,30 54,50 L30,40 L30,-10 Z",
                  H.grad(doc, 0, 0, 0.3, 1), 2.2)
-        d = ("M46,30 C58,-10 48,-76 6,-84 C-34,-88 -56,-60 -50,-20 C-48,6 -52,30 -46,56 C-42,42 -36,30 -32,10 "
-             "C-30,-2 -28,-10 -24,-16 C-16,-26 -4,-18 4,-24 C14,-30 24,-22 32,-14 C36,-6 38,10 40,28 Z")
+        # a side-swept fringe, low over the far brow and rising toward the parting
+        d = ("M46,30 C58,-10 50,-74 6,-84 C-36,-88 -58,-60 -52,-20 C-50,8 -54,34 -44,60 C-40,48 -36,32 -33,12 "
+             "C-31,2 -28,-4 -24,-6 C-14,-10 -2,-16 8,-24 C16,-30 24,-32 30,-28 C34,-20 36,-4 38,28 Z")
         front = [P(d, H.grad(doc, 0, 0, 0.2, 1), 2.2),
-                 P("M-30,-14 C-36,0 -40,12 -38,26 C-32,14 -30,2 -24,-10 Z", H.base, 1.6),
                  op(P("M-30,-58 C-14,-72 14,-72 32,-58 C20,-64 -4,-64 -22,-50 Z", H.light), 0.8),
-                 P("M-40,-40 C-34,-58 -18,-70 0,-72", "none", 1.1, H.dark),
+                 P("M-30,-4 C-20,-30 0,-50 24,-60 M-16,-10 C-4,-30 12,-44 30,-50 M-44,30 C-46,10 -46,-20 -38,-40",
+                   "none", 1.1, H.dark),
                  E(38, 22, 3.5, 3.5, "#e8f2ff", 1.2),  # earring
                  E(38, 30, 3, 5, "#3ad0a0", 1.2)]
         return make_head(doc, self.FACE, x, rear, "".join(front), transform="translate(150,94) scale(0.94)")
@@ -228,7 +232,7 @@ class Duelist(Guest):
     SKIN = "#fbe4d8"
     HAIR = Palette("#262a44", -0.3, 0.35)
     COAT = Palette("#27335e", -0.35, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#4ab2de", brow="#20243a", eye_w=(15.0, 21.0), eye_h=21.0, lash=3.4)
+    FACE = FaceLook(skin=SKIN, iris="#4ab2de", brow="#20243a", eye_w=(15.0, 21.0), eye_h=21.0, lash=3.4)
     neutral = X("open", "focus", "flat", lid=0.18)
     files = {
         "W104B11.png": None,
@@ -292,7 +296,7 @@ class Count(Guest):
     SKIN = "#f3d0b4"
     HAIR = Palette("#4a3226", -0.3, 0.3)
     TAILS = Palette("#26242f", -0.3, 0.25)
-    FACE = FaceSpec(skin=SKIN, iris="#6a4a2a", brow="#3a2620", male=True, old=True, eye_w=(14.0, 19.0),
+    FACE = FaceLook(skin=SKIN, iris="#6a4a2a", brow="#3a2620", male=True, old=True, eye_w=(14.0, 19.0),
                     eye_h=15.0, lash=2.6, jaw=1.3, mouth=(-5.0, 43.0))
     neutral = X("open", "raised", "smile", lid=0.1)
     files = {

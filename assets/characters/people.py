@@ -5,10 +5,10 @@ from face import skin_base, features, brows, extras_over, fringe_shadow
 from figure import hand, tube
 
 
-def make_head(doc, spec, x, rear, front, under="", over="", transform=""):
-    parts = [rear, skin_base(doc, spec), under, fringe_shadow(doc, spec, front), features(doc, spec, x), front,
-             brows(spec, x), over,
-             extras_over(spec, x)]
+def make_head(doc, face, x, rear, front, under="", over="", transform=""):
+    parts = [rear, skin_base(doc, face), under, fringe_shadow(doc, face, front), features(doc, face, x), front,
+             brows(face, x), over,
+             extras_over(face, x)]
     return G(parts, transform)
 
 

@@ -1,7 +1,7 @@
 """The professor: an old scientist with wild grey hair, a beard, round glasses and a white coat."""
 
 from kit import E, G, P, op, shade
-from face import FaceSpec, X, skin_base, features, brows, extras_over, mouth
+from face import FaceLook, X, skin_base, features, brows, extras_over, mouth
 from figure import Figure, Pose, Palette, hand, spiky, tube, tufts
 
 SKIN = "#f5d5bd"
@@ -12,7 +12,7 @@ SHIRT = "#d4e6f6"
 TIE = "#c8363a"
 TROUSERS = "#4a4b58"
 
-FACE = FaceSpec(skin=SKIN, iris="#5a4636", brow="#8e939c", male=True, old=True, eye_w=(14.0, 19.0),
+FACE = FaceLook(skin=SKIN, iris="#5a4636", brow="#8e939c", male=True, old=True, eye_w=(14.0, 19.0),
                 eye_h=15.0, lash=2.6, jaw=1.0, mouth=(-5.0, 41.0))
 HEAD = "translate(88,100) scale(0.97)"
 SHOULDER_N, ELBOW_N = (150, 188), (160, 284)
