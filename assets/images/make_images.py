@@ -12,6 +12,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # the build never writes into the source tree
+# ImageMagick itself, not a stand-in some machines put earlier on the PATH.
+CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
 
 import backgrounds  # noqa: E402
 import story  # noqa: E402
@@ -47,7 +49,7 @@ def make(name, out_dir, work_dir):
     if name.lower().endswith(".jpg"):
         subprocess.run(["rsvg-convert", "-w", str(svg.w), "-h", str(svg.h), "-b", "black", "-o", base + ".png",
                         base + ".svg"], check=True)
-        subprocess.run(["convert", base + ".png", "-strip", "-quality", "92", "-sampling-factor", "4:4:4",
+        subprocess.run([CONVERT, base + ".png", "-strip", "-quality", "92", "-sampling-factor", "4:4:4",
                         dest], check=True)
     else:
         subprocess.run(["rsvg-convert", "-w", str(svg.w), "-h", str(svg.h), "-o", dest, base + ".svg"],
