@@ -31,7 +31,7 @@ const Picture kPictures[] = {
     {"story-05.jpg", 640, 480, false}, {"story-06.jpg", 640, 480, false},
     {"story-07.jpg", 640, 480, false}, {"story-08.jpg", 640, 480, false},
     {"story-09.jpg", 640, 480, false}, {"story-10.jpg", 640, 480, false},
-    {"Zentaris.PNG", 436, 172, true},  {"hukidasi.png", 200, 80, true},
+    {"Zentaris.PNG", 392, 160, true},  {"hukidasi.png", 200, 80, true},
     {"hukidasi2.png", 640, 140, true}, {"hukidasi3.png", 640, 140, true},
     {"hukidasi4.png", 640, 115, true}, {"boostpng.png", 200, 60, true},
     {"timer.png", 192, 24, true},      {"heart.png", 96, 32, true},

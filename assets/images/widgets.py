@@ -205,7 +205,8 @@ def _amoeba(s, cx, cy, r, seed):
     s.circle(cx - r * 0.35, cy - r * 0.35, r * 0.14, "#ffffff", opacity=0.8)
 
 
-LOGO_W, LOGO_H = 436, 172
+# Ends left of the assistant's face at (440, 90) on the title.
+LOGO_W, LOGO_H = 392, 160
 LOGO_FACE = [(0, (255, 255, 236)), (0.35, (196, 250, 130)), (0.7, (44, 196, 156)), (1, (18, 118, 140))]
 
 
@@ -222,18 +223,19 @@ def _logo_dish(s, cx, cy, rx, ry):
 
 def logo():
     s = Svg(LOGO_W, LOGO_H)
-    _logo_dish(s, 218, 112, 208, 52)
+    cx = LOGO_W / 2
+    _logo_dish(s, cx, 104, cx - 10, 47)
     s.seed(12)
     cols = [(60, 190, 80), (220, 60, 60), (60, 90, 220)]
     for i in range(26):
         a = s.r(0, 6.283)
         d = math.sqrt(s.r(0.1, 1)) * 0.86
-        s.circle(round(218 + 190 * d * math.cos(a), 1), round(116 + 42 * d * math.sin(a), 1), 2.6, cols[i % 3],
+        s.circle(round(cx + 171 * d * math.cos(a), 1), round(108 + 38 * d * math.sin(a), 1), 2.4, cols[i % 3],
                  opacity=0.85)
     word = "Zentar\u0131s"
-    scale, track = 0.80, 9
+    scale, track = 0.72, 9
     w = word_width(word, track) * scale
-    x, y = (LOGO_W - w) / 2, 26
+    x, y = (LOGO_W - w) / 2, 24
     face = s.lin(LOGO_FACE, 0, 0, 0, 100)
     draw_word(s, word, x, y, scale, [
         ("#000000", 42, 3, 6, 0.35),
