@@ -22,63 +22,9 @@
 
 namespace {
 
-struct Text {
-    int x, y, size, r, g, b;
-    std::string text;
-    std::vector<int> Rgb() const { return {r, g, b}; }
-};
-
-std::vector<std::string> SplitLines(const std::string& all) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        out.push_back(all.substr(start, end - start));
-        start = end == std::string::npos ? all.size() : end + 1;
-    }
-    return out;
-}
-
-// Everything drawn as text while `draw` runs, in drawing order.
-std::vector<Text> CaptureTexts(const std::function<void()>& draw) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    PlatformCaptureTexts(f);
-    draw();
-    PlatformCaptureTexts(nullptr);
-    fclose(f);
-    std::vector<Text> out;
-    for (const std::string& line : SplitLines(std::string(buf, len))) {
-        Text t;
-        int used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
-                   &used) == 6) {
-            t.text = line.substr(used + 1); // one space before the text
-            out.push_back(t);
-        }
-    }
-    free(buf);
-    return out;
-}
-
-// Trace lines written while `run` runs, without their pass number.
-std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    PlatformSetTraceFile(f);
-    PlatformSetHandlerPhase(true);
-    run();
-    PlatformSetHandlerPhase(false);
-    PlatformSetTraceFile(nullptr);
-    fclose(f);
-    std::vector<std::string> out;
-    for (const std::string& line : SplitLines(std::string(buf, len)))
-        out.push_back(line.substr(line.find(' ') + 1));
-    free(buf);
-    return out;
-}
+using Text = zt::DrawnText;
+using zt::CaptureTexts;
+using zt::CaptureTrace;
 
 const Text* TextAt(const std::vector<Text>& texts, int x, int y) {
     for (const Text& t : texts)

@@ -25,63 +25,9 @@
 
 namespace {
 
-struct Text {
-    int x, y, size, r, g, b;
-    std::string text;
-};
-
-// Everything drawn as text while `draw` runs, in drawing order.
-std::vector<Text> CaptureTexts(const std::function<void()>& draw) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    PlatformCaptureTexts(f);
-    draw();
-    PlatformCaptureTexts(nullptr);
-    fclose(f);
-    std::vector<Text> out;
-    std::string all(buf, len);
-    free(buf);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end - start);
-        start = end == std::string::npos ? all.size() : end + 1;
-        Text t;
-        int used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
-                   &used) == 6) {
-            t.text = line.substr(used + 1); // one space before the text
-            out.push_back(t);
-        }
-    }
-    return out;
-}
-
-// Trace lines ("PASS EVENT ARGS") written while `run` runs, without the pass number.
-std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    PlatformSetTraceFile(f);
-    PlatformSetHandlerPhase(true);
-    run();
-    PlatformSetHandlerPhase(false);
-    PlatformSetTraceFile(nullptr);
-    fclose(f);
-    std::vector<std::string> out;
-    std::string all(buf, len);
-    free(buf);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        std::string line = all.substr(start, end - start);
-        start = end == std::string::npos ? all.size() : end + 1;
-        size_t space = line.find(' ');
-        if (space != std::string::npos) out.push_back(line.substr(space + 1));
-    }
-    return out;
-}
+using Text = zt::DrawnText;
+using zt::CaptureTexts;
+using zt::CaptureTrace;
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     for (const std::string& l : lines)

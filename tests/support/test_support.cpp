@@ -50,6 +50,59 @@ void StartHeadless(unsigned int seed) {
     started = true;
 }
 
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& all) {
+    std::vector<std::string> out;
+    std::istringstream in(all);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// What the platform writes into a memory stream while `run` runs.
+std::string Collect(void (*attach)(FILE*), const std::function<void()>& run) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    attach(f);
+    run();
+    attach(nullptr);
+    fclose(f);
+    std::string all(buf, len);
+    free(buf);
+    return all;
+}
+
+} // namespace
+
+std::vector<DrawnText> CaptureTexts(const std::function<void()>& draw) {
+    std::vector<DrawnText> out;
+    for (const std::string& line : SplitLines(Collect(PlatformCaptureTexts, draw))) {
+        DrawnText t;
+        int used = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
+                   &used) == 6) {
+            t.text = line.substr(used + 1); // one space before the text
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
+    std::string all = Collect(PlatformSetTraceFile, [&] {
+        PlatformSetHandlerPhase(true);
+        run();
+        PlatformSetHandlerPhase(false);
+    });
+    std::vector<std::string> out;
+    for (const std::string& line : SplitLines(all)) {
+        size_t space = line.find(' ');
+        if (space != std::string::npos) out.push_back(line.substr(space + 1));
+    }
+    return out;
+}
+
 bool FileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }

@@ -2,6 +2,7 @@
 // files, and a small JSON reader for the state dumps.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,18 @@ std::string KeyScript(const TempDir& dir, const std::string& text,
 
 // Lines of a trace file, optionally only those whose event (2nd word) matches.
 std::vector<std::string> TraceLines(const std::string& path, const std::string& event = "");
+
+// A text the game drew: its top-left, font size, colour and finished string.
+struct DrawnText {
+    int x, y, size, r, g, b;
+    std::string text;
+    std::vector<int> Rgb() const { return {r, g, b}; }
+};
+
+// Every text drawn while `draw` runs, in drawing order.
+std::vector<DrawnText> CaptureTexts(const std::function<void()>& draw);
+// Trace lines written while `run` runs (as inside a screen handler), without the pass number.
+std::vector<std::string> CaptureTrace(const std::function<void()>& run);
 
 struct Json {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
