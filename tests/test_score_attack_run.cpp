@@ -1,6 +1,7 @@
 // A whole score-attack run through the headless game: title, setup, a round played to its
 // end, the end screen, a name typed into the ranking, back to the title; then a restart in
 // the same folder that finds the entry in the saved records.
+#include "support/screen_rig.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,6 @@
 namespace {
 
 using zt::Json;
-
-// Sounds are traced only when their files exist: the built media where there are some,
-// and an empty stand-in for each effect the run should hear.
-void PrepareMedia(const zt::TempDir& dir) {
-    std::string media = dir / "media";
-    mkdir(media.c_str(), 0755);
-    if (DIR* d = opendir(ZENTARIS_MEDIA_DIR)) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                if (symlink((std::string(ZENTARIS_MEDIA_DIR) + "/" + e->d_name).c_str(),
-                            (media + "/" + e->d_name).c_str()) != 0) {}
-        closedir(d);
-    }
-    for (const char* name : {"loop2.mp3", "decide9.wav", "cursor31.wav"})
-        if (!zt::FileExists(media + "/" + name)) zt::WriteFile(media + "/" + name, "");
-}
 
 // Lines "X Y SIZE R G B TEXT" of a text capture, by their top-left corner.
 std::string TextAt(const std::string& file, int x, int y) {
