@@ -44,31 +44,15 @@ class Ranking : public ::testing::Test {
 
     static void SetUpTestSuite() {
         dir = std::make_unique<zt::TempDir>();
-        // The real media where they exist, and stand-ins for the sounds the screen plays,
-        // so the trace records them whether or not the sounds have been made yet.
-        std::string media = *dir / "media";
-        std::string cmd = "mkdir -p '" + media + "' && cp -rs '" ZENTARIS_MEDIA_DIR "'/. '" +
-                          media + "' 2>/dev/null; true";
-        ASSERT_EQ(system(cmd.c_str()), 0);
-        for (const char* s : {"loop2.mp3", "cursor31.wav", "decide9.wav"})
-            if (!zt::FileExists(media + "/" + s)) zt::WriteFile(media + "/" + s, "");
-        ASSERT_EQ(chdir(dir->path.c_str()), 0);
-        PlatformConfig config;
-        config.headless = true;
-        config.seeded = true;
-        config.seed = 9;
-        config.mediaRoot = media;
-        PlatformConfigure(config);
-        ASSERT_EQ(InitMedia(), 0);
-        LoadAssets();
+        zt::StartGameIn(*dir, 9);
     }
 
-    // A fresh run: the default table, nothing entered yet.
     static void TearDownTestSuite() {
         EndMedia();
         dir.reset();
     }
 
+    // A fresh run: the default table, nothing entered yet.
     void SetUp() override {
         unlink("score.zts");
         ReadScoreFile();

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 

@@ -9,31 +9,13 @@
 #include "platform/platform_control.h"
 #include "round/round_state.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Sounds are traced only when their files exist, so a run folder gets the built media
-// where there is some and an empty stand-in for every missing sound effect.
-void PrepareMedia(const zt::TempDir& dir) {
-    std::string media = dir / "media";
-    mkdir(media.c_str(), 0755);
-    if (DIR* d = opendir(ZENTARIS_MEDIA_DIR)) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                if (symlink((std::string(ZENTARIS_MEDIA_DIR) + "/" + e->d_name).c_str(),
-                            (media + "/" + e->d_name).c_str()) != 0) {}
-        closedir(d);
-    }
-    for (const char* name :
-         {"soft-003.mp3", "loop2.mp3", "decide9.wav", "se-013.mp3", "cursor31.wav", "cursor12.wav",
-          "status1.wav", "yooo.mp3", "buuu.wav", "surroundings_10.mp3"})
-        if (!zt::FileExists(media + "/" + name)) zt::WriteFile(media + "/" + name, "");
-}
+using zt::PrepareMedia;
 
 // One run of the headless game with dumps and texts after chosen passes.
 struct GameRun {
@@ -76,15 +58,7 @@ class InProcess : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         static zt::TempDir dir;
-        PrepareMedia(dir);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        PlatformConfig c;
-        c.headless = true;
-        c.seeded = true;
-        c.seed = 1;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
-        LoadAssets();
+        zt::StartGameIn(dir, 1);
         ResetRound();
         PlatformBeginPass(0);
         PlatformSetHandlerPhase(true); // waits and flips show up in the trace

@@ -2,8 +2,11 @@
 
 #include "platform/platform.h"
 #include "platform/platform_control.h"
+#include "app/assets.h"
 
 #include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -101,6 +104,34 @@ std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
         if (space != std::string::npos) out.push_back(line.substr(space + 1));
     }
     return out;
+}
+
+void PrepareMedia(const TempDir& dir) {
+    std::string media = dir / "media";
+    mkdir(media.c_str(), 0755);
+    if (DIR* d = opendir(ZENTARIS_MEDIA_DIR)) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                if (symlink((std::string(ZENTARIS_MEDIA_DIR) + "/" + e->d_name).c_str(),
+                            (media + "/" + e->d_name).c_str()) != 0) {}
+        closedir(d);
+    }
+    for (const char* name :
+         {"soft-003.mp3", "loop2.mp3", "decide9.wav", "se-013.mp3", "cursor31.wav", "cursor12.wav",
+          "status1.wav", "yooo.mp3", "buuu.wav", "surroundings_10.mp3"})
+        if (!FileExists(media + "/" + name)) WriteFile(media + "/" + name, "");
+}
+
+void StartGameIn(const TempDir& dir, unsigned int seed) {
+    PrepareMedia(dir);
+    if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("cannot enter " + dir.path);
+    PlatformConfig c;
+    c.headless = true;
+    c.seeded = true;
+    c.seed = seed;
+    PlatformConfigure(c);
+    if (InitMedia() != 0) throw std::runtime_error("InitMedia failed");
+    LoadAssets();
 }
 
 bool FileExists(const std::string& path) {

@@ -26,6 +26,15 @@ bool FileExists(const std::string& path);
 // RandomUpTo seeded, media from the build. Safe to call again (it only reseeds).
 void StartHeadless(unsigned int seed = 1);
 
+// Links the built media into dir/media and adds an empty stand-in for every sound effect
+// not made yet: sounds are traced only when their files exist.
+void PrepareMedia(const TempDir& dir);
+
+// Runs the game inside this process from `dir` (its working folder, with prepared media):
+// the platform started headless and seeded, the assets and records loaded. Pair with
+// EndMedia() when the suite ends.
+void StartGameIn(const TempDir& dir, unsigned int seed);
+
 // Runs zentaris-headless with the arguments (shell-quoted here); returns its exit code.
 // stderr goes to `stderrFile` when given.
 int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "");
