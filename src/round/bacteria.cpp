@@ -29,24 +29,6 @@ void MakeAgeColours() {
     ageColourReady = true;
 }
 
-void CountOut(int colour) {
-    if (colour == Green)
-        greenCount -= 1;
-    else if (colour == Red)
-        redCount -= 1;
-    else if (colour == Blue)
-        blueCount -= 1;
-}
-
-void CountIn(int colour) {
-    if (colour == Green)
-        greenCount += 1;
-    else if (colour == Red)
-        redCount += 1;
-    else if (colour == Blue)
-        blueCount += 1;
-}
-
 void FreeSlot(int k) {
     bacteria[k].age = 0;
     if (k < freeHint) freeHint = k;
@@ -102,7 +84,7 @@ void Breed(int j) {
     if (FartherThan(child.x, child.y, DishX, DishY, BacteriaLimit))
         FreeSlot(k);
     else
-        CountIn(colour);
+        CountColour(colour, +1);
 }
 
 void Eat(int j) {
@@ -115,7 +97,7 @@ void Eat(int j) {
     } else {
         comboCount += 1;
     }
-    if (b.age > 0) CountOut(b.colour); // one that just died of age was counted off already
+    if (b.age > 0) CountColour(b.colour, -1); // one that just died of age was counted off already
     FreeSlot(j);
     eatenCount += 1;
 
@@ -160,7 +142,7 @@ void Turn(int j) {
     }
     if (b.age > 240) {
         if (amoebaAlive > 0) {
-            CountOut(b.colour);
+            CountColour(b.colour, -1);
             FreeSlot(j);
         } else {
             b.age = 240; // nothing dies once the round is over

@@ -31,18 +31,14 @@ double DegToRad(float degrees) {
     return turns * M_PI;
 }
 
-namespace {
-
-void CountIn(int colour) {
+void CountColour(int colour, int change) {
     if (colour == Green)
-        greenCount += 1;
+        greenCount += change;
     else if (colour == Red)
-        redCount += 1;
+        redCount += change;
     else if (colour == Blue)
-        blueCount += 1;
+        blueCount += change;
 }
-
-} // namespace
 
 void ResetRound() {
     bacteriaAlive = 650;
@@ -78,7 +74,7 @@ void ResetRound() {
         b.y = (float)(DishY + std::sin(a) * r);
         b.age = 2 * RandomUpTo(50);
         b.colour = storyStep == 131 ? Green : 1 + RandomUpTo(2); // the final: green only
-        if (b.age > 0) CountIn(b.colour);
+        if (b.age > 0) CountColour(b.colour, +1);
     }
 
     eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 0;

@@ -42,6 +42,8 @@ extern int maxFrameAverage, levelUpFlash, framesSinceEat;
 extern int roundEndReason; // 0 dried up, 1 time over, 2 wiped out
 
 double DegToRad(float degrees);
+// Keeps greenCount, redCount and blueCount equal to the live bacteria of each colour.
+void CountColour(int colour, int change);
 void ResetRound();
 void StepBacteria();
 void StepAmoeba();
