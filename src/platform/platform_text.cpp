@@ -75,8 +75,11 @@ void AppendUtf8(std::string& out, unsigned cp) {
 
 // printf with the game's name letters: a %c of a code-page-932 single byte becomes its
 // half-width Unicode character (0xA1..0xDF -> U+FF61..U+FF9F).
-std::string Format(const char* format, va_list* ap) {
-    std::string out;
+// The result lives in one buffer reused by every call, so drawing allocates nothing once
+// the buffer has grown to the longest text.
+const std::string& Format(const char* format, va_list* ap) {
+    static std::string out;
+    out.clear();
     char piece[512];
     for (const char* p = format; *p;) {
         if (*p != '%') {
@@ -190,7 +193,10 @@ const Font* GetFont(int handle) {
 }
 
 const TextImage* Render(int handle, const Font& f, unsigned colour, const std::string& text) {
-    std::string key = std::to_string(handle) + ':' + std::to_string(colour) + ':' + text;
+    static std::string key; // reused: a hit allocates nothing
+    char head[32];
+    snprintf(head, sizeof head, "%d:%u:", handle, colour);
+    key.assign(head).append(text);
     auto it = cache.find(key);
     if (it != cache.end()) {
         it->second.lastUsed = flipCount;
@@ -238,7 +244,7 @@ const TextImage* Render(int handle, const Font& f, unsigned colour, const std::s
     if (o) SDL_FreeSurface(o);
     if (in) SDL_FreeSurface(in);
     img.lastUsed = flipCount;
-    return &cache.emplace(std::move(key), std::move(img)).first->second;
+    return &cache.emplace(key, std::move(img)).first->second;
 }
 
 int DrawString(int x, int y, unsigned colour, int handle, const std::string& text) {
@@ -309,7 +315,7 @@ int CreateFontToHandle(const char*, int size, int thickness, int) {
 int PrintfWithFont(int x, int y, unsigned int colour, int font, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::string text = Format(format, &ap);
+    const std::string& text = Format(format, &ap);
     va_end(ap);
     return DrawString(x, y, colour, font, text);
 }
@@ -322,7 +328,7 @@ int DrawTextWithFont(int x, int y, const char* text, unsigned int colour, int fo
 int MeasureTextWithFont(int font, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::string text = Format(format, &ap);
+    const std::string& text = Format(format, &ap);
     va_end(ap);
     const Font* f = GetFont(font);
     int w = 0, h = 0;
