@@ -7,7 +7,7 @@
 // kept at full load between passes (free slots refilled, stamina and clock topped up)
 // outside the timed part, while the amoeba sweeps the dish and eats.
 #include "app/main_loop.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -56,7 +56,7 @@ double CpuMicros() {
 // Refills every free slot with a bacterium somewhere in the dish, keeping the counts right.
 void FillDish(Bench& b) {
     std::uniform_real_distribution<float> unit(-1, 1);
-    for (Bacterium& s : bacteria) {
+    for (Bacterium& s : gRound.bacteria) {
         if (s.age > 0) continue;
         float x, y;
         do {
@@ -65,22 +65,22 @@ void FillDish(Bench& b) {
         } while (x * x + y * y > 190 * 190);
         s = {310 + x, 240 + y, 1 + (int)(b.rng() % 200), 1 + (int)(b.rng() % 3)};
     }
-    greenCount = redCount = blueCount = 0;
-    for (const Bacterium& s : bacteria) {
+    gRound.greenCount = gRound.redCount = gRound.blueCount = 0;
+    for (const Bacterium& s : gRound.bacteria) {
         if (s.colour == 1)
-            greenCount += 1;
+            gRound.greenCount += 1;
         else if (s.colour == 2)
-            redCount += 1;
+            gRound.redCount += 1;
         else
-            blueCount += 1;
+            gRound.blueCount += 1;
     }
 }
 
 // Keeps the round live and full without touching what a pass itself does.
 void KeepLive(Bench& b, unsigned pass) {
     FillDish(b);
-    if (amoebaStamina < 10) amoebaStamina = 16.5f;
-    roundFrames = 0;
+    if (gRound.amoebaStamina < 10) gRound.amoebaStamina = 16.5f;
+    gRound.roundFrames = 0;
     // Sweep the dish: a new heading every 40 passes.
     static const int headings[] = {PadRight,         PadDown, PadLeft | PadDown,  PadUp,
                                    PadUp | PadRight, PadLeft, PadDown | PadRight, PadUp | PadLeft};
@@ -89,14 +89,14 @@ void KeepLive(Bench& b, unsigned pass) {
 
 void StartRound() {
     // What the setup's start leaves with every level at 3.
-    screenState = ScreenPlay;
-    growthPower = 16;
-    poisonResistance = 1.0f;
-    staminaMax = 22;
-    amoebaFluidity = 1.5f;
-    amoebaSpeed = 3.0f;
-    amoebaStamina = 16.5f;
-    restPoints = 2;
+    gSession.screenState = ScreenPlay;
+    gRound.growthPower = 16;
+    gRound.poisonResistance = 1.0f;
+    gRound.staminaMax = 22;
+    gRound.amoebaFluidity = 1.5f;
+    gRound.amoebaSpeed = 3.0f;
+    gRound.amoebaStamina = 16.5f;
+    gSetup.restPoints = 2;
 }
 
 bool BeforePass(unsigned pass, void* context) {
@@ -130,7 +130,7 @@ void AfterPass(unsigned pass, void* context) {
     if (pass > (unsigned)b.warmup) {
         b.passUs.push_back(Micros(b.passStart, now));
         b.passCpuUs.push_back(cpu - b.passCpuStart);
-        b.liveSum += bacteriaAlive;
+        b.liveSum += gRound.bacteriaAlive;
     }
 }
 

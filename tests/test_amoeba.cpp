@@ -1,6 +1,6 @@
 // The amoeba: steering, damping, the springs of its body, its colour and combo label.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/reach.h"
@@ -54,34 +54,35 @@ class Amoeba : public ::testing::Test {
 TEST_F(Amoeba, RingRightAfterTheResetIsACircleOfRadius20) {
     for (int i = 0; i < 31; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(RoundedDistance(amoebaBody[i].x, amoebaBody[i].y, 310, 240), 20, 1e-4);
+        EXPECT_NEAR(RoundedDistance(gRound.amoebaBody[i].x, gRound.amoebaBody[i].y, 310, 240), 20,
+                    1e-4);
     }
-    EXPECT_EQ(amoebaBody[0].x, 330);
-    EXPECT_EQ(amoebaBody[0].y, 240);
-    EXPECT_EQ(amoebaBody[30].x, amoebaBody[0].x);
-    EXPECT_EQ(amoebaBody[30].y, amoebaBody[0].y);
+    EXPECT_EQ(gRound.amoebaBody[0].x, 330);
+    EXPECT_EQ(gRound.amoebaBody[0].y, 240);
+    EXPECT_EQ(gRound.amoebaBody[30].x, gRound.amoebaBody[0].x);
+    EXPECT_EQ(gRound.amoebaBody[30].y, gRound.amoebaBody[0].y);
     // Every point already sits on its place: a call without keys moves none of them.
     Point before[31];
-    std::copy(amoebaBody, amoebaBody + 31, before);
+    std::copy(gRound.amoebaBody, gRound.amoebaBody + 31, before);
     StepAmoeba();
     for (int i = 0; i < 31; ++i) {
-        EXPECT_EQ(amoebaBody[i].x, before[i].x) << i;
-        EXPECT_EQ(amoebaBody[i].y, before[i].y) << i;
+        EXPECT_EQ(gRound.amoebaBody[i].x, before[i].x) << i;
+        EXPECT_EQ(gRound.amoebaBody[i].y, before[i].y) << i;
     }
 }
 
 TEST_F(Amoeba, HeldKeyDrivesTheVelocityTowardNineTenthsOfTheSpeed) {
     PlatformSetKeys(PadRight, false);
     StepAmoeba();
-    EXPECT_FLOAT_EQ(amoebaX, 310.3f);
-    EXPECT_FLOAT_EQ(amoebaVX, 0.27f);
+    EXPECT_FLOAT_EQ(gRound.amoebaX, 310.3f);
+    EXPECT_FLOAT_EQ(gRound.amoebaVX, 0.27f);
     for (int i = 0; i < 80; ++i) StepAmoeba();
-    EXPECT_NEAR(amoebaVX, 2.7f, 1e-3);
-    EXPECT_EQ(amoebaVY, 0);
+    EXPECT_NEAR(gRound.amoebaVX, 2.7f, 1e-3);
+    EXPECT_EQ(gRound.amoebaVY, 0);
     PlatformSetKeys(0, false);
-    float v = amoebaVX;
+    float v = gRound.amoebaVX;
     StepAmoeba();
-    EXPECT_FLOAT_EQ(amoebaVX, v * 0.9f);
+    EXPECT_FLOAT_EQ(gRound.amoebaVX, v * 0.9f);
 }
 
 TEST_F(Amoeba, OppositeKeysCancelAndTheLimitsHold) {
@@ -100,13 +101,13 @@ TEST_F(Amoeba, OppositeKeysCancelAndTheLimitsHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         SetUp();
-        amoebaSpeed = c.speed;
-        amoebaVX = c.vx;
-        amoebaVY = c.vy;
+        gRound.amoebaSpeed = c.speed;
+        gRound.amoebaVX = c.vx;
+        gRound.amoebaVY = c.vy;
         PlatformSetKeys(c.keys, false);
         StepAmoeba();
-        EXPECT_NEAR(amoebaVX, c.vxAfter, 1e-5);
-        EXPECT_NEAR(amoebaVY, c.vyAfter, 1e-5);
+        EXPECT_NEAR(gRound.amoebaVX, c.vxAfter, 1e-5);
+        EXPECT_NEAR(gRound.amoebaVY, c.vyAfter, 1e-5);
     }
 }
 
@@ -118,60 +119,60 @@ TEST_F(Amoeba, MoveBeyond205FromTheDishCentreIsUndone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         SetUp();
-        amoebaX = c.x;
-        amoebaVX = c.vx;
-        amoebaVY = 0;
+        gRound.amoebaX = c.x;
+        gRound.amoebaVX = c.vx;
+        gRound.amoebaVY = 0;
         StepAmoeba();
-        EXPECT_EQ(amoebaX, c.xAfter);
-        EXPECT_EQ(amoebaY, 240);
-        EXPECT_FLOAT_EQ(amoebaVX, c.vx * 0.9f) << "the velocity only decays";
+        EXPECT_EQ(gRound.amoebaX, c.xAfter);
+        EXPECT_EQ(gRound.amoebaY, 240);
+        EXPECT_FLOAT_EQ(gRound.amoebaVX, c.vx * 0.9f) << "the velocity only decays";
     }
 }
 
 TEST_F(Amoeba, EndedRoundNoLongerSteers) {
-    amoebaAlive = 0;
-    amoebaVX = 2;
+    gRound.amoebaAlive = 0;
+    gRound.amoebaVX = 2;
     PlatformSetKeys(PadRight, false);
     StepAmoeba();
-    EXPECT_EQ(amoebaX, 310);
-    EXPECT_FLOAT_EQ(amoebaVX, 1.8f);
+    EXPECT_EQ(gRound.amoebaX, 310);
+    EXPECT_FLOAT_EQ(gRound.amoebaVX, 1.8f);
 }
 
 TEST_F(Amoeba, BodyPointsSpringTowardTheirPlacesWithinTheSpeed) {
     // Stamina 10: the places are a circle of radius 10, the points still on radius 20.
-    amoebaStamina = 10;
-    amoebaSpeed = 3;
-    amoebaFluidity = 1.5f;
+    gRound.amoebaStamina = 10;
+    gRound.amoebaSpeed = 3;
+    gRound.amoebaFluidity = 1.5f;
     StepAmoeba();
     // Point 0: offset -10 along x, distance 20: move = 3 * 1.5 * -10 / 20 = -2.25.
-    EXPECT_FLOAT_EQ(amoebaBody[0].x, 327.75f);
-    EXPECT_FLOAT_EQ(amoebaBody[0].y, 240);
+    EXPECT_FLOAT_EQ(gRound.amoebaBody[0].x, 327.75f);
+    EXPECT_FLOAT_EQ(gRound.amoebaBody[0].y, 240);
     // A far point is pulled by no more than the speed on each axis.
     SetUp();
-    amoebaBody[7] = {310, 400};
+    gRound.amoebaBody[7] = {310, 400};
     StepAmoeba();
     Point place = {(float)(310 + std::cos(DegToRad(84)) * 20),
                    (float)(240 + std::sin(DegToRad(84)) * 20)};
-    EXPECT_FLOAT_EQ(amoebaBody[7].y, 397);
-    EXPECT_GT(amoebaBody[7].x, 310);
-    EXPECT_LT(amoebaBody[7].x, place.x);
+    EXPECT_FLOAT_EQ(gRound.amoebaBody[7].y, 397);
+    EXPECT_GT(gRound.amoebaBody[7].x, 310);
+    EXPECT_LT(gRound.amoebaBody[7].x, place.x);
 }
 
 TEST_F(Amoeba, BodyPointsStayWithin200OfTheDishCentre) {
-    amoebaX = 310 + 195;
-    amoebaBody[0] = {310 + 199.5f, 240};
-    amoebaStamina = 20; // its place is at 215 from the dish centre
+    gRound.amoebaX = 310 + 195;
+    gRound.amoebaBody[0] = {310 + 199.5f, 240};
+    gRound.amoebaStamina = 20; // its place is at 215 from the dish centre
     StepAmoeba();
-    EXPECT_EQ(amoebaBody[0].x, 509.5f);
-    EXPECT_EQ(amoebaBody[30].x, 509.5f) << "point 30 repeats point 0";
+    EXPECT_EQ(gRound.amoebaBody[0].x, 509.5f);
+    EXPECT_EQ(gRound.amoebaBody[30].x, 509.5f) << "point 30 repeats point 0";
 }
 
 TEST_F(Amoeba, PointOnTheCentreIsLeftWhereItIs) {
-    amoebaBody[5] = {amoebaX, amoebaY};
+    gRound.amoebaBody[5] = {gRound.amoebaX, gRound.amoebaY};
     StepAmoeba();
-    EXPECT_EQ(amoebaBody[5].x, 310);
-    EXPECT_EQ(amoebaBody[5].y, 240);
-    for (const Point& p : amoebaBody) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    EXPECT_EQ(gRound.amoebaBody[5].x, 310);
+    EXPECT_EQ(gRound.amoebaBody[5].y, 240);
+    for (const Point& p : gRound.amoebaBody) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST_F(Amoeba, ColourShowsTheStaminaAndTheFlash) {
@@ -188,22 +189,22 @@ TEST_F(Amoeba, ColourShowsTheStaminaAndTheFlash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamina);
         SetUp();
-        amoebaStamina = c.stamina;
-        staminaMax = c.max;
-        comboFlash = c.flash;
+        gRound.amoebaStamina = c.stamina;
+        gRound.staminaMax = c.max;
+        gRound.comboFlash = c.flash;
         // Points already on the circle of this stamina: the fan's centre is the amoeba's.
         for (int i = 0; i < 31; ++i)
-            amoebaBody[i] = {(float)(310 + std::cos(DegToRad(12.0f * i)) * c.stamina),
-                             (float)(240 + std::sin(DegToRad(12.0f * i)) * c.stamina)};
+            gRound.amoebaBody[i] = {(float)(310 + std::cos(DegToRad(12.0f * i)) * c.stamina),
+                                    (float)(240 + std::sin(DegToRad(12.0f * i)) * c.stamina)};
         StepAmoeba();
         EXPECT_EQ(Pixel(310, 240 + 1), MakeColor(c.r, c.g, c.b));
-        EXPECT_EQ(comboFlash, c.flash > 0 ? c.flash - 2 : 0);
+        EXPECT_EQ(gRound.comboFlash, c.flash > 0 ? c.flash - 2 : 0);
     }
 }
 
 TEST_F(Amoeba, ComboLabelIsCentredOverTheFanCentreWhileItsTimerRuns) {
-    comboCount = 1234;
-    comboLabelTimer = 2;
+    gRound.comboCount = 1234;
+    gRound.comboLabelTimer = 2;
     std::vector<std::string> texts = TextsOfOneStep();
     ASSERT_EQ(texts.size(), 1u);
     int w = MeasureTextWithFont(font16, "x%d", 1234);
@@ -212,11 +213,11 @@ TEST_F(Amoeba, ComboLabelIsCentredOverTheFanCentreWhileItsTimerRuns) {
     std::ostringstream expected;
     expected << 310 - w / 2 << " 232 16 240 20 30 x1234";
     EXPECT_EQ(texts[0], expected.str());
-    EXPECT_EQ(comboLabelTimer, 1);
+    EXPECT_EQ(gRound.comboLabelTimer, 1);
     EXPECT_EQ(TextsOfOneStep().size(), 1u);
-    EXPECT_EQ(comboLabelTimer, 0);
+    EXPECT_EQ(gRound.comboLabelTimer, 0);
     EXPECT_TRUE(TextsOfOneStep().empty());
-    EXPECT_EQ(comboLabelTimer, 0);
+    EXPECT_EQ(gRound.comboLabelTimer, 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The bacteria's frame: moving, ageing, breeding, eating, scoring and the round's endings.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/reach.h"
@@ -55,18 +55,18 @@ class Bacteria : public ::testing::Test {
 
     void SetUp() override {
         ResetRound();
-        for (Bacterium& b : bacteria) b.age = 0;
-        greenCount = redCount = blueCount = 0;
+        for (Bacterium& b : gRound.bacteria) b.age = 0;
+        gRound.greenCount = gRound.redCount = gRound.blueCount = 0;
         // As the setup screen starts a round with every level at 3.
-        for (int& level : paramLevel) level = 3;
-        restPoints = 2;
-        growthPower = 16;
-        poisonResistance = 1.0f;
-        staminaMax = 22;
-        amoebaFluidity = 1.5f;
-        amoebaSpeed = 3.0f;
-        amoebaStamina = 16.5f;
-        screenState = ScreenPlay;
+        for (int& level : gSetup.paramLevel) level = 3;
+        gSetup.restPoints = 2;
+        gRound.growthPower = 16;
+        gRound.poisonResistance = 1.0f;
+        gRound.staminaMax = 22;
+        gRound.amoebaFluidity = 1.5f;
+        gRound.amoebaSpeed = 3.0f;
+        gRound.amoebaStamina = 16.5f;
+        gSession.screenState = ScreenPlay;
         traceMark = zt::ReadFile(tracePath).size();
     }
 
@@ -83,18 +83,18 @@ class Bacteria : public ::testing::Test {
     }
 
     static void Put(int slot, float x, float y, int age, int colour) {
-        bacteria[slot] = {x, y, age, colour};
-        if (colour == Green) greenCount += 1;
-        if (colour == Red) redCount += 1;
-        if (colour == Blue) blueCount += 1;
+        gRound.bacteria[slot] = {x, y, age, colour};
+        if (colour == Green) gRound.greenCount += 1;
+        if (colour == Red) gRound.redCount += 1;
+        if (colour == Blue) gRound.blueCount += 1;
     }
     // A bacterium right on body point 0: it touches the body whichever way it steps.
     static void PutAtMouth(int slot, int colour, int age = 50) {
-        Put(slot, amoebaBody[0].x, amoebaBody[0].y, age, colour);
+        Put(slot, gRound.amoebaBody[0].x, gRound.amoebaBody[0].y, age, colour);
     }
     static void FillTheRest() {
         for (int j = 0; j < 1500; ++j)
-            if (bacteria[j].age == 0) Put(j, FillerX, FillerY, 1, Green);
+            if (gRound.bacteria[j].age == 0) Put(j, FillerX, FillerY, 1, Green);
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) StepBacteria();
@@ -121,30 +121,30 @@ TEST_F(Bacteria, RedEatAtLevelThreeScoresTheWorkedExample) {
     for (const ScoreCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        enemyLevel = 3;
-        eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 2;
-        paramLevel[3] = 3;
-        comboCount = 9;
-        comboTimer = 5;
-        nextComboMilestone = 100;
-        boostLevel = c.boost;
-        restPoints = c.rest;
-        score = c.before;
+        gRound.enemyLevel = 3;
+        gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2] = 2;
+        gSetup.paramLevel[3] = 3;
+        gRound.comboCount = 9;
+        gRound.comboTimer = 5;
+        gRound.nextComboMilestone = 100;
+        gRound.boostLevel = c.boost;
+        gSetup.restPoints = c.rest;
+        gRound.score = c.before;
         PutAtMouth(0, Red);
         FillTheRest();
         StepBacteria();
-        EXPECT_EQ(score, (uint32_t)(c.before + c.gain));
-        EXPECT_EQ(comboCount, 10);
-        EXPECT_EQ(comboTimer, 22);
-        EXPECT_EQ(comboLabelTimer, 24);
-        EXPECT_EQ(boostLevel, c.boost);
-        EXPECT_EQ(eatenCount, 1);
-        EXPECT_EQ(redCount, 0);
-        EXPECT_EQ(framesSinceEat, 0);
-        EXPECT_EQ(maxCombo, 10);
-        EXPECT_EQ(eatsPerFrame[2], 1);
-        EXPECT_EQ(levelProgress, c.boost ? 2 : 1);
-        EXPECT_NEAR(amoebaStamina, 16.5 - 0.212 / 45, 1e-5);
+        EXPECT_EQ(gRound.score, (uint32_t)(c.before + c.gain));
+        EXPECT_EQ(gRound.comboCount, 10);
+        EXPECT_EQ(gRound.comboTimer, 22);
+        EXPECT_EQ(gRound.comboLabelTimer, 24);
+        EXPECT_EQ(gRound.boostLevel, c.boost);
+        EXPECT_EQ(gRound.eatenCount, 1);
+        EXPECT_EQ(gRound.redCount, 0);
+        EXPECT_EQ(gRound.framesSinceEat, 0);
+        EXPECT_EQ(gRound.maxCombo, 10);
+        EXPECT_EQ(gRound.eatsPerFrame[2], 1);
+        EXPECT_EQ(gRound.levelProgress, c.boost ? 2 : 1);
+        EXPECT_NEAR(gRound.amoebaStamina, 16.5 - 0.212 / 45, 1e-5);
         EXPECT_TRUE(Events().empty());
     }
 }
@@ -157,64 +157,64 @@ TEST_F(Bacteria, FrameAverageOfTheLastThreeFramesScalesEveryEatOfTheFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.average);
         SetUp();
-        restPoints = 0;
-        for (int i = 0; i < 3; ++i) eatsPerFrame[i] = c.eats[i];
+        gSetup.restPoints = 0;
+        for (int i = 0; i < 3; ++i) gRound.eatsPerFrame[i] = c.eats[i];
         // Two eats in the frame: a new combo (1) and its second eat (2), both green.
         PutAtMouth(0, Green);
         PutAtMouth(1, Green);
         FillTheRest();
         StepBacteria();
         uint32_t perCombo = (uint32_t)c.average * 3 * 150;
-        EXPECT_EQ(score, (perCombo + 1) + (perCombo + 2));
-        EXPECT_EQ(maxFrameAverage, c.average);
-        EXPECT_EQ(eatsPerFrame[0], c.eats[1]);
-        EXPECT_EQ(eatsPerFrame[1], c.eats[2]);
-        EXPECT_EQ(eatsPerFrame[2], 2);
+        EXPECT_EQ(gRound.score, (perCombo + 1) + (perCombo + 2));
+        EXPECT_EQ(gRound.maxFrameAverage, c.average);
+        EXPECT_EQ(gRound.eatsPerFrame[0], c.eats[1]);
+        EXPECT_EQ(gRound.eatsPerFrame[1], c.eats[2]);
+        EXPECT_EQ(gRound.eatsPerFrame[2], 2);
     }
 }
 
 TEST_F(Bacteria, MilestonesPayTheBonusAndEveryThousandthStartsTheBoost) {
-    restPoints = 0;
-    enemyLevel = 1;
+    gSetup.restPoints = 0;
+    gRound.enemyLevel = 1;
     FillTheRest();
     auto eatOne = [](int comboBefore) {
         // Slot 0 is a filler or, after an eat, free or a filler's child.
-        if (bacteria[0].age > 0) greenCount -= 1;
+        if (gRound.bacteria[0].age > 0) gRound.greenCount -= 1;
         PutAtMouth(0, Green);
-        comboCount = comboBefore;
-        if (comboBefore > 0) comboTimer = 10;
-        uint32_t before = score;
+        gRound.comboCount = comboBefore;
+        if (comboBefore > 0) gRound.comboTimer = 10;
+        uint32_t before = gRound.score;
         StepBacteria();
-        return score - before;
+        return gRound.score - before;
     };
 
-    nextComboMilestone = 100;
+    gRound.nextComboMilestone = 100;
     EXPECT_EQ(eatOne(99), 100u + 100000u);
-    EXPECT_EQ(comboFlash, 60);
-    EXPECT_EQ(nextComboMilestone, 200);
-    EXPECT_EQ(boostLevel, 0);
+    EXPECT_EQ(gRound.comboFlash, 60);
+    EXPECT_EQ(gRound.nextComboMilestone, 200);
+    EXPECT_EQ(gRound.boostLevel, 0);
     EXPECT_EQ(Events(), std::vector<std::string>{"sound media/se-013.mp3"});
 
     traceMark = zt::ReadFile(tracePath).size();
-    nextComboMilestone = 1000;
+    gRound.nextComboMilestone = 1000;
     EXPECT_EQ(eatOne(999), 1000u + 100000u) << "the 1000th eat is not yet doubled";
-    EXPECT_EQ(boostLevel, 40);
-    EXPECT_EQ(nextComboMilestone, 1100);
+    EXPECT_EQ(gRound.boostLevel, 40);
+    EXPECT_EQ(gRound.nextComboMilestone, 1100);
     EXPECT_EQ(Events(), std::vector<std::string>{"sound media/yooo.mp3"});
 
     EXPECT_EQ(eatOne(1000), 2u * 1001u) << "the 1001st eat scores double";
-    EXPECT_EQ(boostLevel, 40);
+    EXPECT_EQ(gRound.boostLevel, 40);
 
-    comboTimer = 0; // the combo lapses
-    eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 0;
-    if (bacteria[0].age > 0) greenCount -= 1;
+    gRound.comboTimer = 0; // the combo lapses
+    gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2] = 0;
+    if (gRound.bacteria[0].age > 0) gRound.greenCount -= 1;
     PutAtMouth(0, Green);
-    uint32_t before = score;
+    uint32_t before = gRound.score;
     StepBacteria();
-    EXPECT_EQ(score - before, 1u) << "a new combo clears the boost before scoring";
-    EXPECT_EQ(comboCount, 1);
-    EXPECT_EQ(boostLevel, 0);
-    EXPECT_EQ(maxCombo, 1001);
+    EXPECT_EQ(gRound.score - before, 1u) << "a new combo clears the boost before scoring";
+    EXPECT_EQ(gRound.comboCount, 1);
+    EXPECT_EQ(gRound.boostLevel, 0);
+    EXPECT_EQ(gRound.maxCombo, 1001);
 }
 
 TEST_F(Bacteria, ComboContinuesForTwentyTwoFramesAfterAnEat) {
@@ -228,52 +228,52 @@ TEST_F(Bacteria, ComboContinuesForTwentyTwoFramesAfterAnEat) {
         PutAtMouth(0, Blue);
         FillTheRest();
         StepBacteria(); // frame F
-        ASSERT_EQ(comboCount, 1);
+        ASSERT_EQ(gRound.comboCount, 1);
         Frames(c.later - 1);
         PutAtMouth(0, Blue);
         StepBacteria(); // frame F + later
-        EXPECT_EQ(comboCount, c.combo);
-        EXPECT_EQ(eatenCount, 2);
+        EXPECT_EQ(gRound.comboCount, c.combo);
+        EXPECT_EQ(gRound.eatenCount, 2);
     }
 }
 
 TEST_F(Bacteria, WipeOutComesOneFrameAfterTheLastEat) {
     PutAtMouth(0, Green);
-    roundFrames = 100;
+    gRound.roundFrames = 100;
     StepBacteria();
-    EXPECT_EQ(eatenCount, 1);
-    EXPECT_EQ(bacteriaAlive, 1);
-    EXPECT_EQ(amoebaAlive, 1);
-    EXPECT_EQ(screenState, ScreenPlay);
-    EXPECT_EQ(roundFrames, 101);
+    EXPECT_EQ(gRound.eatenCount, 1);
+    EXPECT_EQ(gRound.bacteriaAlive, 1);
+    EXPECT_EQ(gRound.amoebaAlive, 1);
+    EXPECT_EQ(gSession.screenState, ScreenPlay);
+    EXPECT_EQ(gRound.roundFrames, 101);
 
-    inputWait = 0;
+    gSession.inputWait = 0;
     StepBacteria();
-    EXPECT_EQ(bacteriaAlive, 0);
-    EXPECT_EQ(amoebaAlive, 0);
-    EXPECT_EQ(roundEndReason, 2);
-    EXPECT_EQ(screenState, ScreenNiceGame);
-    EXPECT_EQ(inputWait, NowMillis());
-    EXPECT_EQ(roundFrames, 101) << "the ending frame is not counted";
+    EXPECT_EQ(gRound.bacteriaAlive, 0);
+    EXPECT_EQ(gRound.amoebaAlive, 0);
+    EXPECT_EQ(gRound.roundEndReason, 2);
+    EXPECT_EQ(gSession.screenState, ScreenNiceGame);
+    EXPECT_EQ(gSession.inputWait, NowMillis());
+    EXPECT_EQ(gRound.roundFrames, 101) << "the ending frame is not counted";
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/soft-003.mp3"}));
 }
 
 TEST_F(Bacteria, DryingUpOnTheLastEatWinsOverTheWipeOut) {
     PutAtMouth(0, Green);
-    amoebaStamina = 3.002f;
-    comboTimer = 3;
-    nextComboMilestone = 100;
-    boostLevel = 40;
+    gRound.amoebaStamina = 3.002f;
+    gRound.comboTimer = 3;
+    gRound.nextComboMilestone = 100;
+    gRound.boostLevel = 40;
     StepBacteria();
-    EXPECT_LT(amoebaStamina, 3);
-    EXPECT_EQ(amoebaAlive, 0);
-    EXPECT_EQ(roundEndReason, 0);
-    EXPECT_EQ(screenState, ScreenDryUp);
-    EXPECT_EQ(boostLevel, 0);
+    EXPECT_LT(gRound.amoebaStamina, 3);
+    EXPECT_EQ(gRound.amoebaAlive, 0);
+    EXPECT_EQ(gRound.roundEndReason, 0);
+    EXPECT_EQ(gSession.screenState, ScreenDryUp);
+    EXPECT_EQ(gRound.boostLevel, 0);
     StepBacteria();
-    EXPECT_EQ(bacteriaAlive, 0);
-    EXPECT_EQ(roundEndReason, 0);
-    EXPECT_EQ(screenState, ScreenDryUp);
+    EXPECT_EQ(gRound.bacteriaAlive, 0);
+    EXPECT_EQ(gRound.roundEndReason, 0);
+    EXPECT_EQ(gSession.screenState, ScreenDryUp);
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/buuu.wav",
                                                   "sound media/soft-003.mp3"}));
 }
@@ -289,40 +289,40 @@ TEST_F(Bacteria, TimeOverLeavesTheClockAt3999AndTheLevelStillRisesOnce) {
         SCOPED_TRACE(c.level);
         SetUp();
         FillTheRest();
-        roundFrames = 3999;
-        levelProgress = 400;
-        enemyLevel = c.level;
+        gRound.roundFrames = 3999;
+        gRound.levelProgress = 400;
+        gRound.enemyLevel = c.level;
         StepBacteria();
-        EXPECT_EQ(amoebaAlive, 0);
-        EXPECT_EQ(roundEndReason, 1);
-        EXPECT_EQ(screenState, ScreenNiceGame);
-        EXPECT_EQ(roundFrames, 3999);
-        EXPECT_EQ(enemyLevel, c.levelAfter);
-        EXPECT_EQ(levelProgress, c.progressAfter);
+        EXPECT_EQ(gRound.amoebaAlive, 0);
+        EXPECT_EQ(gRound.roundEndReason, 1);
+        EXPECT_EQ(gSession.screenState, ScreenNiceGame);
+        EXPECT_EQ(gRound.roundFrames, 3999);
+        EXPECT_EQ(gRound.enemyLevel, c.levelAfter);
+        EXPECT_EQ(gRound.levelProgress, c.progressAfter);
         std::vector<std::string> expected = {"music-stop", "sound media/soft-003.mp3"};
         if (c.levelUp) expected.push_back("sound media/status1.wav");
         EXPECT_EQ(Events(), expected);
         // From then on both clocks stand still.
         Frames(5);
-        EXPECT_EQ(roundFrames, 3999);
-        EXPECT_EQ(levelProgress, c.progressAfter);
-        EXPECT_EQ(enemyLevel, c.levelAfter);
+        EXPECT_EQ(gRound.roundFrames, 3999);
+        EXPECT_EQ(gRound.levelProgress, c.progressAfter);
+        EXPECT_EQ(gRound.enemyLevel, c.levelAfter);
     }
 }
 
 TEST_F(Bacteria, LevelRisesAfter401FramesAndTwiceAsFastWhileBoosted) {
     FillTheRest();
     Frames(400);
-    EXPECT_EQ(enemyLevel, 1);
+    EXPECT_EQ(gRound.enemyLevel, 1);
     Frames(1);
-    EXPECT_EQ(enemyLevel, 2);
-    EXPECT_EQ(levelUpFlash, 60);
-    EXPECT_EQ(levelProgress, 0);
-    boostLevel = 40;
+    EXPECT_EQ(gRound.enemyLevel, 2);
+    EXPECT_EQ(gRound.levelUpFlash, 60);
+    EXPECT_EQ(gRound.levelProgress, 0);
+    gRound.boostLevel = 40;
     Frames(200);
-    EXPECT_EQ(enemyLevel, 2);
+    EXPECT_EQ(gRound.enemyLevel, 2);
     Frames(1);
-    EXPECT_EQ(enemyLevel, 3);
+    EXPECT_EQ(gRound.enemyLevel, 3);
 }
 
 TEST_F(Bacteria, StaminaRegrowsEvery31FramesWithoutAnEatUpToTheMaximum) {
@@ -335,9 +335,9 @@ TEST_F(Bacteria, StaminaRegrowsEvery31FramesWithoutAnEatUpToTheMaximum) {
         SCOPED_TRACE(c.frames);
         SetUp();
         FillTheRest();
-        amoebaStamina = c.before;
+        gRound.amoebaStamina = c.before;
         Frames(c.frames);
-        EXPECT_FLOAT_EQ(amoebaStamina, c.after);
+        EXPECT_FLOAT_EQ(gRound.amoebaStamina, c.after);
     }
 }
 
@@ -350,17 +350,17 @@ TEST_F(Bacteria, BreedingChanceGrowsWithLevelAndBoost) {
         SCOPED_TRACE(c.level);
         SetUp();
         // Young green parents near the centre, the amoeba's body far above them.
-        for (Point& p : amoebaBody) p = {310, 60};
+        for (Point& p : gRound.amoebaBody) p = {310, 60};
         for (int j = 0; j < 500; ++j) Put(j, 300.0f + j % 20, 230.0f + j / 20 % 20, 1, Green);
-        enemyLevel = c.level;
-        levelProgress = -100000; // no level up meanwhile
-        boostLevel = c.boost;
+        gRound.enemyLevel = c.level;
+        gRound.levelProgress = -100000; // no level up meanwhile
+        gRound.boostLevel = c.boost;
         long turns = 0;
         for (int f = 0; f < 100; ++f) {
             StepBacteria();
-            turns += bacteriaAlive;
+            turns += gRound.bacteriaAlive;
         }
-        double births = greenCount - 500;
+        double births = gRound.greenCount - 500;
         double expected = c.chance * turns, sigma = std::sqrt(expected);
         EXPECT_NEAR(births, expected, 5 * sigma);
     }
@@ -383,17 +383,17 @@ TEST_F(Bacteria, ChildrenLandByColourNearTowardOrAwayFromTheAmoeba) {
         int children = 0;
         for (int frame = 0; frame < 25; ++frame) {
             SetUp();
-            amoebaX = 350;
-            amoebaY = 240;
-            for (Point& p : amoebaBody) p = {310, 60};
-            enemyLevel = c.level;
-            boostLevel = 40;
-            comboTimer = 1000;
+            gRound.amoebaX = 350;
+            gRound.amoebaY = 240;
+            for (Point& p : gRound.amoebaBody) p = {310, 60};
+            gRound.enemyLevel = c.level;
+            gRound.boostLevel = 40;
+            gRound.comboTimer = 1000;
             // Children take the free slots below their parents: they wait for the next frame.
             for (int j = 500; j < 1500; ++j) Put(j, 250, 240, 1, c.colour);
             StepBacteria();
             for (int j = 0; j < 500; ++j) {
-                const Bacterium& b = bacteria[j];
+                const Bacterium& b = gRound.bacteria[j];
                 if (b.age == 0) continue;
                 ASSERT_EQ(b.colour, c.colour);
                 // The parent stepped one pixel before it bred.
@@ -413,81 +413,82 @@ TEST_F(Bacteria, ChildrenLandByColourNearTowardOrAwayFromTheAmoeba) {
 
 TEST_F(Bacteria, FullSlotArrayBreedsNothing) {
     FillTheRest();
-    enemyLevel = 10;
-    boostLevel = 40;
-    comboTimer = 1000;
+    gRound.enemyLevel = 10;
+    gRound.boostLevel = 40;
+    gRound.comboTimer = 1000;
     Frames(50);
-    EXPECT_EQ(bacteriaAlive, 1500);
-    EXPECT_EQ(greenCount, 1500);
+    EXPECT_EQ(gRound.bacteriaAlive, 1500);
+    EXPECT_EQ(gRound.greenCount, 1500);
 }
 
 TEST_F(Bacteria, BacteriumDyingOfAgeAtTheMouthIsEatenAndCountedOffOnce) {
-    restPoints = 1;
+    gSetup.restPoints = 1;
     PutAtMouth(0, Green, 241);
     StepBacteria();
-    EXPECT_EQ(greenCount, 0);
-    EXPECT_EQ(eatenCount, 1);
-    EXPECT_EQ(comboCount, 1);
-    EXPECT_EQ(score, 1u + 10000u);
+    EXPECT_EQ(gRound.greenCount, 0);
+    EXPECT_EQ(gRound.eatenCount, 1);
+    EXPECT_EQ(gRound.comboCount, 1);
+    EXPECT_EQ(gRound.score, 1u + 10000u);
     // Drawn in the colour of age 0: it died before it was drawn.
     const uint32_t* px = PlatformBackBuffer();
-    EXPECT_EQ(px[(int)bacteria[0].y * 640 + (int)(bacteria[0].x + 2)], MakeColor(30, 120, 20));
+    EXPECT_EQ(px[(int)gRound.bacteria[0].y * 640 + (int)(gRound.bacteria[0].x + 2)],
+              MakeColor(30, 120, 20));
 }
 
 TEST_F(Bacteria, ChildMayTakeTheSlotItsParentJustLeft) {
     bool born = false;
     for (int attempt = 0; attempt < 3000 && !born; ++attempt) {
         SetUp();
-        for (Point& p : amoebaBody) p = {310, 60};
-        enemyLevel = 10;
-        boostLevel = 40;
-        comboTimer = 1000;
+        for (Point& p : gRound.amoebaBody) p = {310, 60};
+        gRound.enemyLevel = 10;
+        gRound.boostLevel = 40;
+        gRound.comboTimer = 1000;
         Put(0, 310, 240, 241, Green);
         StepBacteria();
-        if (bacteria[0].age == 0) {
-            EXPECT_EQ(greenCount, 0);
+        if (gRound.bacteria[0].age == 0) {
+            EXPECT_EQ(gRound.greenCount, 0);
             continue;
         }
         born = true;
-        EXPECT_GE(bacteria[0].age, 150);
-        EXPECT_LE(bacteria[0].age, 200);
-        EXPECT_EQ(bacteria[0].colour, Green);
-        EXPECT_EQ(greenCount, 1);
-        EXPECT_NEAR(bacteria[0].x, 310, 21);
-        EXPECT_NEAR(bacteria[0].y, 240, 21);
-        for (int j = 1; j < 1500; ++j) EXPECT_EQ(bacteria[j].age, 0);
+        EXPECT_GE(gRound.bacteria[0].age, 150);
+        EXPECT_LE(gRound.bacteria[0].age, 200);
+        EXPECT_EQ(gRound.bacteria[0].colour, Green);
+        EXPECT_EQ(gRound.greenCount, 1);
+        EXPECT_NEAR(gRound.bacteria[0].x, 310, 21);
+        EXPECT_NEAR(gRound.bacteria[0].y, 240, 21);
+        for (int j = 1; j < 1500; ++j) EXPECT_EQ(gRound.bacteria[j].age, 0);
     }
     EXPECT_TRUE(born);
 }
 
 TEST_F(Bacteria, NothingDiesBreedsOrIsEatenOnceTheRoundHasEnded) {
-    amoebaAlive = 0;
+    gRound.amoebaAlive = 0;
     PutAtMouth(0, Red, 241);
     for (int j = 1; j < 400; ++j) Put(j, FillerX, FillerY, 230, Blue);
-    enemyLevel = 10;
-    boostLevel = 40;
-    roundFrames = 1234;
-    levelProgress = 77;
-    framesSinceEat = 100;
-    amoebaStamina = 10;
+    gRound.enemyLevel = 10;
+    gRound.boostLevel = 40;
+    gRound.roundFrames = 1234;
+    gRound.levelProgress = 77;
+    gRound.framesSinceEat = 100;
+    gRound.amoebaStamina = 10;
     Frames(150);
-    EXPECT_EQ(eatenCount, 0);
-    EXPECT_EQ(redCount, 1);
-    EXPECT_EQ(blueCount, 399);
-    EXPECT_EQ(bacteria[0].age, 240);
-    EXPECT_EQ(roundFrames, 1234);
-    EXPECT_EQ(amoebaStamina, 10);
+    EXPECT_EQ(gRound.eatenCount, 0);
+    EXPECT_EQ(gRound.redCount, 1);
+    EXPECT_EQ(gRound.blueCount, 399);
+    EXPECT_EQ(gRound.bacteria[0].age, 240);
+    EXPECT_EQ(gRound.roundFrames, 1234);
+    EXPECT_EQ(gRound.amoebaStamina, 10);
     EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(Bacteria, ColourCountsMatchTheLiveSlotsThroughAWholeRound) {
     ResetRound();
-    staminaMax = 18;
-    amoebaStamina = 13.5f;
-    amoebaFluidity = 1.0f;
-    amoebaSpeed = 4.0f;
-    poisonResistance = 1.2f;
-    growthPower = 26;
+    gRound.staminaMax = 18;
+    gRound.amoebaStamina = 13.5f;
+    gRound.amoebaFluidity = 1.0f;
+    gRound.amoebaSpeed = 4.0f;
+    gRound.poisonResistance = 1.2f;
+    gRound.growthPower = 26;
     std::mt19937 keys(3);
     int bits = 0;
     bool ended = false;
@@ -497,7 +498,7 @@ TEST_F(Bacteria, ColourCountsMatchTheLiveSlotsThroughAWholeRound) {
         StepBacteria();
         StepAmoeba();
         int counts[4] = {0, 0, 0, 0};
-        for (const Bacterium& b : bacteria) {
+        for (const Bacterium& b : gRound.bacteria) {
             if (b.age <= 0) continue;
             ASSERT_LE(b.age, 240);
             ASSERT_GE(b.colour, 1);
@@ -505,16 +506,16 @@ TEST_F(Bacteria, ColourCountsMatchTheLiveSlotsThroughAWholeRound) {
             ASSERT_LE(RoundedDistance(b.x, b.y, DishX, DishY), 195.0f);
             counts[b.colour] += 1;
         }
-        ASSERT_EQ(greenCount, counts[Green]) << "frame " << frame;
-        ASSERT_EQ(redCount, counts[Red]) << "frame " << frame;
-        ASSERT_EQ(blueCount, counts[Blue]) << "frame " << frame;
-        ASSERT_GE(enemyLevel, 1);
-        ASSERT_LE(enemyLevel, 10);
-        ended = ended || amoebaAlive == 0;
+        ASSERT_EQ(gRound.greenCount, counts[Green]) << "frame " << frame;
+        ASSERT_EQ(gRound.redCount, counts[Red]) << "frame " << frame;
+        ASSERT_EQ(gRound.blueCount, counts[Blue]) << "frame " << frame;
+        ASSERT_GE(gRound.enemyLevel, 1);
+        ASSERT_LE(gRound.enemyLevel, 10);
+        ended = ended || gRound.amoebaAlive == 0;
     }
     PlatformSetKeys(0, false);
     EXPECT_TRUE(ended);
-    EXPECT_GT(eatenCount, 0);
+    EXPECT_GT(gRound.eatenCount, 0);
 }
 
 // The quick reach and wall tests must answer exactly as the plain rounded distance does.
@@ -551,17 +552,17 @@ TEST(Distances, BodyTouchAgreesWithTestingEveryPoint) {
     for (int ring = 0; ring < 200; ++ring) {
         float cx = 310 + 150 * unit(rng), cy = 240 + 150 * unit(rng), radius = 10 + 10 * unit(rng);
         for (int i = 0; i < 31; ++i)
-            amoebaBody[i] = {cx + radius * std::cos(i * 0.2094395f) + unit(rng),
-                             cy + radius * std::sin(i * 0.2094395f) + unit(rng)};
+            gRound.amoebaBody[i] = {cx + radius * std::cos(i * 0.2094395f) + unit(rng),
+                                    cy + radius * std::sin(i * 0.2094395f) + unit(rng)};
         float reach = 2 / (1.25f + unit(rng) * 0.25f) + 2 + (12 + 8 * unit(rng)) / 240;
         BodyBounds box = MeasureBody();
         for (int k = 0; k < 500; ++k) {
-            const Point& p = amoebaBody[k % 31];
+            const Point& p = gRound.amoebaBody[k % 31];
             float a = 3.14159265f * unit(rng), r = reach + 0.01f * unit(rng);
             float x = p.x + r * std::cos(a), y = p.y + r * std::sin(a);
             if (k % 5 == 0) x = cx + 40 * unit(rng), y = cy + 40 * unit(rng);
             bool plain = false;
-            for (const Point& q : amoebaBody)
+            for (const Point& q : gRound.amoebaBody)
                 plain = plain || reach > PlainDistance(x, y, q.x, q.y);
             ASSERT_EQ(TouchesBody(box, x, y, reach), plain);
         }

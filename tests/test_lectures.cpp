@@ -3,9 +3,10 @@
 #include "support/test_support.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "lectures/lecture_pages.h"
-#include "lectures/lectures.h"
+#include "lectures/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -99,7 +100,7 @@ const char* const Formula = "55 295 22 240 200 50 素点x敵ＬＶx(comb数 + F.
 class LectureInProcess : public InProcess {
   protected:
     void Pass(int bits) {
-        screenState = ScreenResearch;
+        gSession.screenState = ScreenResearch;
         PlatformSetKeys(bits, false);
         UpdateResearch();
     }
@@ -132,9 +133,9 @@ TEST(ResearchScreen, BestScoreUnlocksTheLastTwoTopics) {
             ASSERT_NE(getcwd(here, sizeof here), nullptr);
             ASSERT_EQ(chdir(run.dir.path.c_str()), 0);
             for (int k = 0; k < 10; ++k) {
-                ranking[k].score = (uint32_t)(c.best - k);
-                ranking[k].paramCode = 33333;
-                for (int& ch : ranking[k].name) ch = 'A';
+                gRecords.ranking[k].score = (uint32_t)(c.best - k);
+                gRecords.ranking[k].paramCode = 33333;
+                for (int& ch : gRecords.ranking[k].name) ch = 'A';
             }
             WriteScoreFile();
             ASSERT_EQ(chdir(here), 0);
@@ -196,18 +197,18 @@ TEST(ResearchScreen, AnyKeyTurnsPagesAndTheLastPageLeadsBackToTheMenu) {
 }
 
 TEST_F(LectureInProcess, EveryTopicOpensAtItsFirstPageAndReadsThroughToTheMenu) {
-    ranking[0].score = 1300000000u;
+    gRecords.ranking[0].score = 1300000000u;
     std::vector<PageSpec> spec = ExpectedPages();
     for (int k = 0; k < LectureTopicCount; ++k) {
         SCOPED_TRACE(k);
-        screenPage = 48 + 35 * k;
-        lecturePage = 0;
-        inputWait = 0;
+        gSession.screenPage = 48 + 35 * k;
+        gResearch.lecturePage = 0;
+        gSession.inputWait = 0;
         Pass(PadRight);
         std::vector<int> seen;
-        for (int guard = 0; lecturePage != 0 && guard < 20; ++guard) {
-            seen.push_back(lecturePage);
-            inputWait = 1;
+        for (int guard = 0; gResearch.lecturePage != 0 && guard < 20; ++guard) {
+            seen.push_back(gResearch.lecturePage);
+            gSession.inputWait = 1;
             Pass(PadDown);
         }
         std::vector<int> want;
@@ -215,10 +216,10 @@ TEST_F(LectureInProcess, EveryTopicOpensAtItsFirstPageAndReadsThroughToTheMenu) 
             if (p.page >= FirstPages[k] && (k == 6 || p.page < FirstPages[k + 1]))
                 want.push_back(p.page);
         EXPECT_EQ(seen, want);
-        EXPECT_EQ(screenPage, 48 + 35 * k); // back on the same topic
-        EXPECT_EQ(inputWait, 10);
+        EXPECT_EQ(gSession.screenPage, 48 + 35 * k); // back on the same topic
+        EXPECT_EQ(gSession.inputWait, 10);
     }
-    ranking[0].score = 0;
+    gRecords.ranking[0].score = 0;
 }
 
 TEST_F(LectureInProcess, PageTableMatchesAndEveryLineFitsOnScreen) {
@@ -234,8 +235,8 @@ TEST_F(LectureInProcess, PageTableMatchesAndEveryLineFitsOnScreen) {
         EXPECT_EQ(p->assistantImage, s.assistant);
 
         // Drawn by the screen itself: the lines where they belong, the formula on 13 to 19.
-        lecturePage = s.page;
-        inputWait = 5;
+        gResearch.lecturePage = s.page;
+        gSession.inputWait = 5;
         Texts();
         Pass(0);
         int x = s.speaker == Assistant ? 100 : s.page == 50 ? 70 : 60;
@@ -259,16 +260,16 @@ TEST_F(LectureInProcess, PageTableMatchesAndEveryLineFitsOnScreen) {
         Pass(0);
         EXPECT_EQ(Contains(Texts(), Formula), formula);
     }
-    lecturePage = 0;
+    gResearch.lecturePage = 0;
 }
 
 TEST_F(LectureInProcess, MenuTextsFitTheScreen) {
-    lecturePage = 0;
-    screenPage = 48;
-    inputWait = 5;
+    gResearch.lecturePage = 0;
+    gSession.screenPage = 48;
+    gSession.inputWait = 5;
     Texts();
     for (uint32_t best : {0u, 1300000000u}) {
-        ranking[0].score = best;
+        gRecords.ranking[0].score = best;
         Pass(0);
         std::vector<std::string> t = Texts();
         EXPECT_TRUE(Contains(t, "140 350 18 100 100 100 ↑↓で選択し、→を押して決定してね。"));
@@ -284,5 +285,5 @@ TEST_F(LectureInProcess, MenuTextsFitTheScreen) {
             EXPECT_LE(x + w, ScreenWidth) << l;
         }
     }
-    ranking[0].score = 0;
+    gRecords.ranking[0].score = 0;
 }

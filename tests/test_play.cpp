@@ -1,7 +1,8 @@
 // The play screen: the dish backdrop, the boost pictures, the status panel, and a whole
 // round played through the main loop.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -40,11 +41,11 @@ class Play : public ::testing::Test {
 
     void SetUp() override {
         ResetRound();
-        frameCounter = 0;
-        screenState = ScreenPlay;
-        restPoints = 2;
-        staminaMax = 22;
-        amoebaStamina = 16.5f;
+        gSession.frameCounter = 0;
+        gSession.screenState = ScreenPlay;
+        gSetup.restPoints = 2;
+        gRound.staminaMax = 22;
+        gRound.amoebaStamina = 16.5f;
         ClearScreen();
     }
 
@@ -74,12 +75,12 @@ class Play : public ::testing::Test {
 };
 
 TEST_F(Play, PanelTextsInOrderWithTheirPlacesFontsAndColours) {
-    bacteriaAlive = 650;
-    enemyLevel = 3;
-    eatenCount = 1234;
-    score = 4294967295u;
-    maxCombo = 1500;
-    maxFrameAverage = 7;
+    gRound.bacteriaAlive = 650;
+    gRound.enemyLevel = 3;
+    gRound.eatenCount = 1234;
+    gRound.score = 4294967295u;
+    gRound.maxCombo = 1500;
+    gRound.maxFrameAverage = 7;
     std::vector<std::string> expected = {
         "425 20 24 220 100 130 バクテリア個体数",
         "535 45 32 220 220 220  650",
@@ -95,12 +96,12 @@ TEST_F(Play, PanelTextsInOrderWithTheirPlacesFontsAndColours) {
     EXPECT_EQ(TextsOf(DrawStatusPanel), expected);
 
     // Dried up: the readout shows 0; without rest points the bonus line says so.
-    screenState = ScreenDryUp;
-    restPoints = 0;
+    gSession.screenState = ScreenDryUp;
+    gSetup.restPoints = 0;
     expected[8] = "80 420 24 230 50 50   0/200";
     expected[9] = "210 455 12 230 200 50 RestPointBonus = no effect";
     EXPECT_EQ(TextsOf(DrawStatusPanel), expected);
-    EXPECT_EQ(amoebaStamina, 2);
+    EXPECT_EQ(gRound.amoebaStamina, 2);
 }
 
 TEST_F(Play, PanelBarsShowLevelTimeAndColourCounts) {
@@ -112,11 +113,11 @@ TEST_F(Play, PanelBarsShowLevelTimeAndColourCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
         SetUp();
-        levelProgress = c.progress;
-        roundFrames = c.frames;
-        redCount = c.red;
-        greenCount = c.green;
-        blueCount = c.blue;
+        gRound.levelProgress = c.progress;
+        gRound.roundFrames = c.frames;
+        gRound.redCount = c.red;
+        gRound.greenCount = c.green;
+        gRound.blueCount = c.blue;
         DrawStatusPanel();
         int levelEnd = 460 + c.progress * 15 / 40; // first pixel not filled
         if (c.progress > 0) {
@@ -156,12 +157,12 @@ TEST_F(Play, PanelBarsShowLevelTimeAndColourCounts) {
 }
 
 TEST_F(Play, LevelUpPictureCountsDown) {
-    levelUpFlash = 2;
+    gRound.levelUpFlash = 2;
     DrawStatusPanel();
     DrawStatusPanel();
-    EXPECT_EQ(levelUpFlash, 0);
+    EXPECT_EQ(gRound.levelUpFlash, 0);
     DrawStatusPanel();
-    EXPECT_EQ(levelUpFlash, 0);
+    EXPECT_EQ(gRound.levelUpFlash, 0);
 }
 
 TEST_F(Play, BoostPicturesFollowTheComboAndTheLabelBobs) {
@@ -186,8 +187,8 @@ TEST_F(Play, BoostPicturesFollowTheComboAndTheLabelBobs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combo * 100 + c.frame);
         SetUp();
-        comboCount = c.combo;
-        frameCounter = c.frame;
+        gRound.comboCount = c.combo;
+        gSession.frameCounter = c.frame;
         UpdatePlay();
         EXPECT_EQ(Pixel(625, 100), c.at625x100);
         EXPECT_EQ(Pixel(625, 44), back);
@@ -205,15 +206,15 @@ TEST_F(Play, BoostPicturesFollowTheComboAndTheLabelBobs) {
 }
 
 TEST_F(Play, DishBacteriaAndAmoebaAreDrawnInThatOrder) {
-    for (Bacterium& b : bacteria) b.age = 0;
-    greenCount = redCount = blueCount = 0;
-    bacteria[0] = {200, 240, 100, Red};
-    redCount = 1;
+    for (Bacterium& b : gRound.bacteria) b.age = 0;
+    gRound.greenCount = gRound.redCount = gRound.blueCount = 0;
+    gRound.bacteria[0] = {200, 240, 100, Red};
+    gRound.redCount = 1;
     UpdatePlay();
     EXPECT_EQ(Pixel(310, 100), MakeColor(230, 230, 160)) << "the dish";
     EXPECT_EQ(Pixel(310, 30), MakeColor(230, 230, 180)) << "its rim";
     // The bacterium's four pixels around where it stepped to, in its age's colour.
-    const Bacterium& b = bacteria[0];
+    const Bacterium& b = gRound.bacteria[0];
     uint32_t red = MakeColor(120 + b.age / 2, 30, 20);
     EXPECT_EQ(Pixel((int)(b.x + 2), (int)b.y), red);
     EXPECT_EQ(Pixel((int)(b.x - 2), (int)b.y), red);

@@ -3,12 +3,14 @@
 #include "support/test_support.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "round/round_state.h"
 #include "setup/setup_state.h"
+#include "story/story_state.h"
 
 #include <gtest/gtest.h>
 
@@ -57,20 +59,20 @@ class Ranking : public ::testing::Test {
         unlink("score.zts");
         ReadScoreFile();
         ResetRound();
-        lastRank = 11;
-        storyStep = 0;
-        paramCode = 34334;
-        frameCounter = 0;
+        gRecords.lastRank = 11;
+        gStory.storyStep = 0;
+        gSetup.paramCode = 34334;
+        gSession.frameCounter = 0;
         PlatformSetKeys(0, false);
-        screenState = ScreenRanking;
+        gSession.screenState = ScreenRanking;
     }
 
     void TearDown() override { PlatformSetKeys(0, false); }
 
     // A round ended with `total` and its end screen was left.
     static void Enter(uint32_t total, int code = 34334) {
-        finalScore = total;
-        paramCode = code;
+        gRound.finalScore = total;
+        gSetup.paramCode = code;
         InsertRanking();
     }
 
@@ -78,7 +80,7 @@ class Ranking : public ::testing::Test {
     static std::vector<std::string> Frame(int keys) {
         PlatformSetKeys(keys, false);
         std::vector<std::string> trace = CaptureTrace(UpdateRanking);
-        frameCounter += 1;
+        gSession.frameCounter += 1;
         return trace;
     }
 };
@@ -100,50 +102,50 @@ TEST_F(Ranking, ResultIsFiledBelowEqualScores) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
         SetUp();
-        screenPage = 1;
-        inputWait = 0;
+        gSession.screenPage = 1;
+        gSession.inputWait = 0;
         Enter(c.total, 52415);
-        EXPECT_EQ(newRank, c.rank);
-        EXPECT_EQ(inputWait, 10);
-        EXPECT_EQ(screenPage, 0);
-        EXPECT_EQ(namePos, c.rank == 11 ? 4 : 1);
-        EXPECT_EQ(lastRank, c.rank);
+        EXPECT_EQ(gRecords.newRank, c.rank);
+        EXPECT_EQ(gSession.inputWait, 10);
+        EXPECT_EQ(gSession.screenPage, 0);
+        EXPECT_EQ(gRecords.namePos, c.rank == 11 ? 4 : 1);
+        EXPECT_EQ(gRecords.lastRank, c.rank);
         for (int i = 0; i < 10; ++i) {
             SCOPED_TRACE(i);
             if (i == c.rank - 1) {
-                EXPECT_EQ(ranking[i].score, c.total);
-                EXPECT_EQ(Name(ranking[i]), "ABC");
-                EXPECT_EQ(ranking[i].paramCode, 52415);
+                EXPECT_EQ(gRecords.ranking[i].score, c.total);
+                EXPECT_EQ(Name(gRecords.ranking[i]), "ABC");
+                EXPECT_EQ(gRecords.ranking[i].paramCode, 52415);
                 continue;
             }
             int old = i < c.rank - 1 ? i : i - 1; // entries below move down by one
-            EXPECT_EQ(ranking[i].score, 900000000u - 50000000u * old);
-            EXPECT_EQ(ranking[i].name[0], 90 - old);
-            EXPECT_EQ(ranking[i].paramCode, 34334);
+            EXPECT_EQ(gRecords.ranking[i].score, 900000000u - 50000000u * old);
+            EXPECT_EQ(gRecords.ranking[i].name[0], 90 - old);
+            EXPECT_EQ(gRecords.ranking[i].paramCode, 34334);
         }
     }
 }
 
 TEST_F(Ranking, NextEntryOfTheRunStartsWithTheNameTypedLast) {
     Enter(600000001u); // rank 7
-    ASSERT_EQ(newRank, 7);
-    EXPECT_EQ(Name(ranking[6]), "ABC");
-    ranking[6].name[0] = 'K';
-    ranking[6].name[1] = Dot;
-    ranking[6].name[2] = 'I';
+    ASSERT_EQ(gRecords.newRank, 7);
+    EXPECT_EQ(Name(gRecords.ranking[6]), "ABC");
+    gRecords.ranking[6].name[0] = 'K';
+    gRecords.ranking[6].name[1] = Dot;
+    gRecords.ranking[6].name[2] = 'I';
     ResetRound(); // the ranking screen was left
 
     Enter(100u); // not in: the remembered entry stays
-    EXPECT_EQ(lastRank, 7);
+    EXPECT_EQ(gRecords.lastRank, 7);
     ResetRound();
 
     Enter(950000000u); // rank 1, pushing the named entry down to rank 8
-    ASSERT_EQ(newRank, 1);
-    EXPECT_EQ(ranking[0].name[0], 'K');
-    EXPECT_EQ(ranking[0].name[1], Dot);
-    EXPECT_EQ(ranking[0].name[2], 'I');
-    EXPECT_EQ(ranking[7].name[1], Dot);
-    EXPECT_EQ(lastRank, 1);
+    ASSERT_EQ(gRecords.newRank, 1);
+    EXPECT_EQ(gRecords.ranking[0].name[0], 'K');
+    EXPECT_EQ(gRecords.ranking[0].name[1], Dot);
+    EXPECT_EQ(gRecords.ranking[0].name[2], 'I');
+    EXPECT_EQ(gRecords.ranking[7].name[1], Dot);
+    EXPECT_EQ(gRecords.lastRank, 1);
 }
 
 TEST_F(Ranking, LettersCycleThroughTheMiddleDot) {
@@ -158,14 +160,14 @@ TEST_F(Ranking, LettersCycleThroughTheMiddleDot) {
         SCOPED_TRACE(c.letter);
         SetUp();
         Enter(800000001u); // rank 3
-        namePos = c.pos;
-        nameInputWait = 0;
-        ranking[2].name[c.pos - 1] = c.letter;
+        gRecords.namePos = c.pos;
+        gRecords.nameInputWait = 0;
+        gRecords.ranking[2].name[c.pos - 1] = c.letter;
         PlatformSetKeys(c.keys, false);
         std::vector<std::string> trace = CaptureTrace(StepNameEntry);
-        EXPECT_EQ(ranking[2].name[c.pos - 1], c.expected);
-        EXPECT_EQ(namePos, c.pos);
-        EXPECT_EQ(nameInputWait, 7);
+        EXPECT_EQ(gRecords.ranking[2].name[c.pos - 1], c.expected);
+        EXPECT_EQ(gRecords.namePos, c.pos);
+        EXPECT_EQ(gRecords.nameInputWait, 7);
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace[0], "sound media/cursor31.wav");
     }
@@ -173,31 +175,31 @@ TEST_F(Ranking, LettersCycleThroughTheMiddleDot) {
 
 TEST_F(Ranking, KeysRepeatEverySevenFramesEvenWhenLeftGoesNowhere) {
     Enter(800000001u);
-    nameInputWait = 0;
+    gRecords.nameInputWait = 0;
     std::vector<std::string> trace = Frame(PadLeft);
-    EXPECT_EQ(namePos, 1);
+    EXPECT_EQ(gRecords.namePos, 1);
     EXPECT_EQ(trace, std::vector<std::string>{"sound media/cursor31.wav"});
     std::vector<int> changes;
     for (int frame = 1; frame <= 14; ++frame) {
-        int before = ranking[2].name[0];
+        int before = gRecords.ranking[2].name[0];
         Frame(PadUp);
-        if (ranking[2].name[0] != before) changes.push_back(frame);
+        if (gRecords.ranking[2].name[0] != before) changes.push_back(frame);
     }
     EXPECT_EQ(changes, (std::vector<int>{7, 14}));
-    EXPECT_EQ(Name(ranking[2]), "CBC");
-    EXPECT_EQ(screenState, ScreenRanking); // keys only edit the name meanwhile
+    EXPECT_EQ(Name(gRecords.ranking[2]), "CBC");
+    EXPECT_EQ(gSession.screenState, ScreenRanking); // keys only edit the name meanwhile
 }
 
 TEST_F(Ranking, EditedLetterBlinksTheOthersStayPlain) {
     Enter(800000001u);
-    nameInputWait = 3;
-    namePos = 2;
+    gRecords.nameInputWait = 3;
+    gRecords.namePos = 2;
     struct Case {
         unsigned int frame;
         std::vector<int> blink;
     } cases[] = {{0, {250, 200, 50}}, {29, {250, 55, 195}}, {31, {250, 195, 55}}};
     for (const Case& c : cases) {
-        frameCounter = c.frame;
+        gSession.frameCounter = c.frame;
         std::vector<Text> texts = CaptureTexts(StepNameEntry);
         ASSERT_EQ(texts.size(), 3u);
         for (int j = 0; j < 3; ++j) {
@@ -211,10 +213,10 @@ TEST_F(Ranking, EditedLetterBlinksTheOthersStayPlain) {
         EXPECT_EQ(texts[2].Rgb(), (std::vector<int>{230, 230, 230}));
     }
     // Moving on leaves the passed letter plain again.
-    nameInputWait = 0;
+    gRecords.nameInputWait = 0;
     PlatformSetKeys(PadRight, false);
     std::vector<Text> texts = CaptureTexts(StepNameEntry);
-    EXPECT_EQ(namePos, 3);
+    EXPECT_EQ(gRecords.namePos, 3);
     EXPECT_EQ(texts[1].Rgb(), (std::vector<int>{230, 230, 230}));
     EXPECT_NE(texts[2].Rgb(), (std::vector<int>{230, 230, 230}));
 }
@@ -229,17 +231,17 @@ TEST_F(Ranking, NameTypedThenLeavingSavesTheTable) {
                   {0, 7},       {PadUp, 1}, {0, 7},        {PadRight, 1}, {0, 7}};
     for (const Step& s : script)
         for (int i = 0; i < s.frames; ++i) Frame(s.keys);
-    ASSERT_EQ(namePos, 3);
+    ASSERT_EQ(gRecords.namePos, 3);
     std::vector<std::string> trace = Frame(PadRight);
-    EXPECT_EQ(namePos, 4);
-    EXPECT_EQ(ranking[0].name[0], Dot);
-    EXPECT_EQ(ranking[0].name[1], 'D');
-    EXPECT_EQ(ranking[0].name[2], 'C');
+    EXPECT_EQ(gRecords.namePos, 4);
+    EXPECT_EQ(gRecords.ranking[0].name[0], Dot);
+    EXPECT_EQ(gRecords.ranking[0].name[1], 'D');
+    EXPECT_EQ(gRecords.ranking[0].name[2], 'C');
     EXPECT_EQ(trace, (std::vector<std::string>{"sound media/cursor31.wav",
                                                "sound media/decide9.wav", "delay 100"}));
     // The key still held cannot leave before the guard has run out.
     int framesToLeave = 0;
-    while (screenState == ScreenRanking && framesToLeave < 30) {
+    while (gSession.screenState == ScreenRanking && framesToLeave < 30) {
         trace = Frame(PadRight);
         framesToLeave += 1;
     }
@@ -247,19 +249,19 @@ TEST_F(Ranking, NameTypedThenLeavingSavesTheTable) {
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "sound media/cursor31.wav", "sound-stop media/loop2.mp3",
                          "music media/tamsp12.mid", "delay 100", "write score.zts"}));
-    EXPECT_EQ(screenState, ScreenTitle);
-    EXPECT_EQ(inputWait, 10);
-    EXPECT_EQ(newRank, 11);
-    EXPECT_EQ(namePos, 4);
+    EXPECT_EQ(gSession.screenState, ScreenTitle);
+    EXPECT_EQ(gSession.inputWait, 10);
+    EXPECT_EQ(gRecords.newRank, 11);
+    EXPECT_EQ(gRecords.namePos, 4);
 
-    for (RankEntry& e : ranking) e = RankEntry{};
+    for (RankEntry& e : gRecords.ranking) e = RankEntry{};
     ReadScoreFile();
-    EXPECT_EQ(ranking[0].score, 900000001u);
-    EXPECT_EQ(ranking[0].name[0], Dot);
-    EXPECT_EQ(Name(ranking[0]).substr(1), "DC");
-    EXPECT_EQ(ranking[0].paramCode, 15551);
-    EXPECT_EQ(Name(ranking[1]), "ZZZ");
-    EXPECT_EQ(Name(ranking[9]), "RRR");
+    EXPECT_EQ(gRecords.ranking[0].score, 900000001u);
+    EXPECT_EQ(gRecords.ranking[0].name[0], Dot);
+    EXPECT_EQ(Name(gRecords.ranking[0]).substr(1), "DC");
+    EXPECT_EQ(gRecords.ranking[0].paramCode, 15551);
+    EXPECT_EQ(Name(gRecords.ranking[1]), "ZZZ");
+    EXPECT_EQ(Name(gRecords.ranking[9]), "RRR");
 }
 
 TEST_F(Ranking, LeavingWithoutAnEntry) {
@@ -278,10 +280,10 @@ TEST_F(Ranking, LeavingWithoutAnEntry) {
         SCOPED_TRACE(c.page);
         SetUp();
         Enter(5u);
-        screenPage = c.page;
+        gSession.screenPage = c.page;
         std::vector<std::string> trace;
         int frames = 0;
-        while (screenState == ScreenRanking && frames < 30) {
+        while (gSession.screenState == ScreenRanking && frames < 30) {
             trace = Frame(PadDown);
             frames += 1;
         }
@@ -373,7 +375,7 @@ TEST_F(Ranking, TitleBoundsByStoredScore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
-        ranking[4].score = c.score;
+        gRecords.ranking[4].score = c.score;
         std::vector<Text> texts = CaptureTexts(DrawRankingTable);
         const Text* t = TextAt(texts, 490, 220);
         ASSERT_NE(t, nullptr);
@@ -395,7 +397,7 @@ TEST_F(Ranking, StoryLabelOnlyForExactPlacements) {
         {StoryLostRound1 + 1, "出場経験なし"}, {StoryWonPlatinum + 1, "出場経験なし"},
     };
     for (const Case& c : cases) {
-        storyResult = c.result;
+        gRecords.storyResult = c.result;
         std::vector<Text> texts = CaptureTexts(DrawRankingTable);
         const Text* t = TextAt(texts, 390, 425);
         ASSERT_NE(t, nullptr);
@@ -431,7 +433,7 @@ TEST_F(Ranking, NewRowIsOutlinedUntilTheScreenIsLeft) {
     ClearScreen();
     DrawRankingTable();
     EXPECT_TRUE(outlined());
-    namePos = 4; // the name is done; the box stays
+    gRecords.namePos = 4; // the name is done; the box stays
     ClearScreen();
     std::vector<Text> texts = CaptureTexts(DrawRankingTable);
     EXPECT_TRUE(outlined());

@@ -1,5 +1,5 @@
 // The score file: round trips, the exact text format, tampering, damaged files, saving.
-#include "app/session.h"
+#include "app/session_state.h"
 #include "records/records.h"
 #include "support/test_support.h"
 
@@ -84,22 +84,22 @@ class ScoreFile : public ::testing::Test {
 
     // The state the program starts with, before the file is read.
     static void ClearRecords() {
-        for (RankEntry& e : ranking) e = RankEntry{0, {0, 0, 0}, 0};
-        drawSpeed = 2;
-        storyResult = 0;
+        for (RankEntry& e : gRecords.ranking) e = RankEntry{0, {0, 0, 0}, 0};
+        gSession.drawSpeed = 2;
+        gRecords.storyResult = 0;
     }
     std::string File() const { return zt::ReadFile(dir / "score.zts"); }
 
     static void ExpectRefilled() {
         for (int k = 0; k < 10; ++k) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(204, ranking[k].name[0]);
-            EXPECT_EQ(190, ranking[k].name[1]);
-            EXPECT_EQ(178, ranking[k].name[2]);
-            EXPECT_GE(ranking[k].score, (uint32_t)(10 - k) * 654321u);
-            EXPECT_LE(ranking[k].score, (uint32_t)(10 - k) * 654321u + 100000u);
+            EXPECT_EQ(204, gRecords.ranking[k].name[0]);
+            EXPECT_EQ(190, gRecords.ranking[k].name[1]);
+            EXPECT_EQ(178, gRecords.ranking[k].name[2]);
+            EXPECT_GE(gRecords.ranking[k].score, (uint32_t)(10 - k) * 654321u);
+            EXPECT_LE(gRecords.ranking[k].score, (uint32_t)(10 - k) * 654321u + 100000u);
             if (k > 0) {
-                EXPECT_LT(ranking[k].score, ranking[k - 1].score);
+                EXPECT_LT(gRecords.ranking[k].score, gRecords.ranking[k - 1].score);
             }
         }
     }
@@ -111,26 +111,27 @@ TEST_F(ScoreFile, RoundTripKeepsEveryEntryWhateverTheKeys) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         zt::StartHeadless(seed);
-        std::copy(want, want + 10, ranking);
-        drawSpeed = seed % 2 ? 1 : 2;
-        storyResult = seed % 3 ? StoryWonPlatinum : 10000 + (int)seed;
-        const int speed = drawSpeed, story = storyResult;
+        std::copy(want, want + 10, gRecords.ranking);
+        gSession.drawSpeed = seed % 2 ? 1 : 2;
+        gRecords.storyResult = seed % 3 ? StoryWonPlatinum : 10000 + (int)seed;
+        const int speed = gSession.drawSpeed, story = gRecords.storyResult;
         WriteScoreFile();
         ClearRecords();
-        drawSpeed = 99;
+        gSession.drawSpeed = 99;
         ReadScoreFile();
         for (int k = 0; k < 10; ++k) {
-            EXPECT_EQ(want[k].score, ranking[k].score) << k;
-            EXPECT_EQ(want[k].paramCode, ranking[k].paramCode) << k;
-            for (int j = 0; j < 3; ++j) EXPECT_EQ(want[k].name[j], ranking[k].name[j]) << k;
+            EXPECT_EQ(want[k].score, gRecords.ranking[k].score) << k;
+            EXPECT_EQ(want[k].paramCode, gRecords.ranking[k].paramCode) << k;
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(want[k].name[j], gRecords.ranking[k].name[j]) << k;
         }
-        EXPECT_EQ(speed, drawSpeed);
-        EXPECT_EQ(story, storyResult);
+        EXPECT_EQ(speed, gSession.drawSpeed);
+        EXPECT_EQ(story, gRecords.storyResult);
     }
 }
 
 TEST_F(ScoreFile, WritesEightyThreeNumbersEachFollowedByOneSpaceOnOneLine) {
-    Fill(ranking);
+    Fill(gRecords.ranking);
     WriteScoreFile();
     std::string text = File();
     EXPECT_TRUE(std::regex_match(text, std::regex("((0|-?[1-9][0-9]*) ){83}"))) << text;
@@ -151,25 +152,25 @@ TEST_F(ScoreFile, ReadsAFileWrittenByTheDocumentedFormula) {
     zt::WriteFile(dir / "score.zts", Encode(want, keys, 1, StoryWonGold));
     ReadScoreFile();
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(want[k].score, ranking[k].score) << k;
-        EXPECT_EQ(want[k].paramCode, ranking[k].paramCode) << k;
-        EXPECT_EQ(want[k].name[1], ranking[k].name[1]) << k;
+        EXPECT_EQ(want[k].score, gRecords.ranking[k].score) << k;
+        EXPECT_EQ(want[k].paramCode, gRecords.ranking[k].paramCode) << k;
+        EXPECT_EQ(want[k].name[1], gRecords.ranking[k].name[1]) << k;
     }
-    EXPECT_EQ(1, drawSpeed);
-    EXPECT_EQ(StoryWonGold, storyResult);
+    EXPECT_EQ(1, gSession.drawSpeed);
+    EXPECT_EQ(StoryWonGold, gRecords.storyResult);
 }
 
 TEST_F(ScoreFile, NoFileGivesTheDefaultTable) {
-    drawSpeed = 2;
+    gSession.drawSpeed = 2;
     ReadScoreFile();
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(900000000u - 50000000u * k, ranking[k].score);
-        EXPECT_EQ(34334, ranking[k].paramCode);
-        for (int c : ranking[k].name) EXPECT_EQ(90 - k, c);
+        EXPECT_EQ(900000000u - 50000000u * k, gRecords.ranking[k].score);
+        EXPECT_EQ(34334, gRecords.ranking[k].paramCode);
+        for (int c : gRecords.ranking[k].name) EXPECT_EQ(90 - k, c);
     }
-    EXPECT_GE(storyResult, 10000);
-    EXPECT_LE(storyResult, 15000);
-    EXPECT_EQ(2, drawSpeed);
+    EXPECT_GE(gRecords.storyResult, 10000);
+    EXPECT_LE(gRecords.storyResult, 15000);
+    EXPECT_EQ(2, gSession.drawSpeed);
 }
 
 TEST_F(ScoreFile, ALetterTheKeyDoesNotDivideMarksOnlyItsEntry) {
@@ -183,13 +184,13 @@ TEST_F(ScoreFile, ALetterTheKeyDoesNotDivideMarksOnlyItsEntry) {
     letter = std::to_string(std::stoi(letter) + ScoreCheckModulus);
     zt::WriteFile(dir / "score.zts", Join(words));
     ReadScoreFile();
-    EXPECT_EQ(204, ranking[4].name[0]);
-    EXPECT_EQ(190, ranking[4].name[1]);
-    EXPECT_EQ(178, ranking[4].name[2]);
-    EXPECT_EQ(want[4].score, ranking[4].score); // the check still holds: nothing refilled
-    EXPECT_EQ(want[3].name[0], ranking[3].name[0]);
-    EXPECT_EQ(want[5].name[0], ranking[5].name[0]);
-    EXPECT_EQ(StoryLostFinal, storyResult);
+    EXPECT_EQ(204, gRecords.ranking[4].name[0]);
+    EXPECT_EQ(190, gRecords.ranking[4].name[1]);
+    EXPECT_EQ(178, gRecords.ranking[4].name[2]);
+    EXPECT_EQ(want[4].score, gRecords.ranking[4].score); // the check still holds: nothing refilled
+    EXPECT_EQ(want[3].name[0], gRecords.ranking[3].name[0]);
+    EXPECT_EQ(want[5].name[0], gRecords.ranking[5].name[0]);
+    EXPECT_EQ(StoryLostFinal, gRecords.storyResult);
 }
 
 TEST_F(ScoreFile, AChangedScoreNumberFailsTheCheckAndRefills) {
@@ -205,9 +206,9 @@ TEST_F(ScoreFile, AChangedScoreNumberFailsTheCheckAndRefills) {
         zt::WriteFile(dir / "score.zts", Join(words));
         ReadScoreFile();
         ExpectRefilled();
-        for (int k = 0; k < 10; ++k) EXPECT_EQ(want[k].paramCode, ranking[k].paramCode);
-        EXPECT_EQ(1, drawSpeed);
-        EXPECT_EQ(StoryWonSilver, storyResult);
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(want[k].paramCode, gRecords.ranking[k].paramCode);
+        EXPECT_EQ(1, gSession.drawSpeed);
+        EXPECT_EQ(StoryWonSilver, gRecords.storyResult);
     }
 }
 
@@ -247,9 +248,10 @@ TEST_F(ScoreFile, DamagedFilesRefillAndKeepWhatWasNotReached) {
         ReadScoreFile();
         ExpectRefilled();
         for (int k = 0; k < 10; ++k)
-            EXPECT_EQ(k < c.entriesRead ? want[k].paramCode : 0, ranking[k].paramCode) << k;
-        EXPECT_EQ(c.speedRead ? 1 : 2, drawSpeed);
-        EXPECT_EQ(c.storyRead ? StoryWonBronze : 0, storyResult);
+            EXPECT_EQ(k < c.entriesRead ? want[k].paramCode : 0, gRecords.ranking[k].paramCode)
+                << k;
+        EXPECT_EQ(c.speedRead ? 1 : 2, gSession.drawSpeed);
+        EXPECT_EQ(c.storyRead ? StoryWonBronze : 0, gRecords.storyResult);
     }
 }
 
@@ -284,18 +286,18 @@ TEST_F(ScoreFile, RandomlyDamagedFilesNeverCrash) {
         ClearRecords();
         zt::WriteFile(dir / "score.zts", Join(w));
         ReadScoreFile();
-        for (const RankEntry& r : ranking)
+        for (const RankEntry& r : gRecords.ranking)
             for (int c : r.name) ASSERT_TRUE(c >= 0 && c <= 255);
     }
 }
 
 TEST_F(ScoreFile, AFailedSaveLeavesTheOldFileIntact) {
-    Fill(ranking);
+    Fill(gRecords.ranking);
     WriteScoreFile();
     const std::string before = File();
     // The temporary file cannot be created (a folder is in its way): nothing is replaced.
     ASSERT_EQ(0, mkdir((dir / "score.zts.tmp").c_str(), 0755));
-    ranking[0].score = 1;
+    gRecords.ranking[0].score = 1;
     WriteScoreFile();
     EXPECT_EQ(before, File());
     ASSERT_EQ(0, rmdir((dir / "score.zts.tmp").c_str()));

@@ -3,12 +3,14 @@
 #include "support/test_support.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
 #include "setup/adviser_lines.h"
 #include "setup/setup_state.h"
+#include "story/story_state.h"
 
 #include <cmath>
 #include <dirent.h>
@@ -29,8 +31,8 @@ class SetupInProcess : public InProcess {
   protected:
     // One pass of the setup screen after its slide-in, with these keys held.
     void Pass(int bits) {
-        screenState = ScreenSetup;
-        screenPage = 1;
+        gSession.screenState = ScreenSetup;
+        gSession.screenPage = 1;
         PlatformSetKeys(bits, false);
         UpdateSetup();
     }
@@ -225,47 +227,47 @@ TEST_F(SetupInProcess, KeysKeepTheBudgetTheLimitsAndTheStoryRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::copy(c.levels, c.levels + 5, paramLevel);
-        setupCursorY = c.cursor;
-        storyStep = c.story;
-        inputWait = 0;
+        std::copy(c.levels, c.levels + 5, gSetup.paramLevel);
+        gSetup.setupCursorY = c.cursor;
+        gStory.storyStep = c.story;
+        gSession.inputWait = 0;
         Pass(c.keys);
-        EXPECT_EQ(std::vector<int>(paramLevel, paramLevel + 5),
+        EXPECT_EQ(std::vector<int>(gSetup.paramLevel, gSetup.paramLevel + 5),
                   std::vector<int>(c.wantLevels, c.wantLevels + 5));
-        EXPECT_EQ(setupCursorY, c.wantCursor);
-        EXPECT_EQ(screenState, c.wantState);
-        EXPECT_EQ(inputWait, c.wantWait);
+        EXPECT_EQ(gSetup.setupCursorY, c.wantCursor);
+        EXPECT_EQ(gSession.screenState, c.wantState);
+        EXPECT_EQ(gSession.inputWait, c.wantWait);
         EXPECT_EQ(Events(), c.sounds);
     }
-    storyStep = 0;
+    gStory.storyStep = 0;
 }
 
 TEST_F(SetupInProcess, WaitsOutTheGuardBeforeReadingKeys) {
-    setupCursorY = 140;
-    std::fill(paramLevel, paramLevel + 5, 3);
-    inputWait = 2;
+    gSetup.setupCursorY = 140;
+    std::fill(gSetup.paramLevel, gSetup.paramLevel + 5, 3);
+    gSession.inputWait = 2;
     Pass(PadRight);
-    EXPECT_EQ(inputWait, 1);
+    EXPECT_EQ(gSession.inputWait, 1);
     Pass(PadRight);
-    EXPECT_EQ(inputWait, 0);
-    EXPECT_EQ(paramLevel[0], 3);
+    EXPECT_EQ(gSession.inputWait, 0);
+    EXPECT_EQ(gSetup.paramLevel[0], 3);
     Pass(PadRight);
-    EXPECT_EQ(paramLevel[0], 4);
-    EXPECT_EQ(paramCode, 33333); // worked out before the keys of the pass
+    EXPECT_EQ(gSetup.paramLevel[0], 4);
+    EXPECT_EQ(gSetup.paramCode, 33333); // worked out before the keys of the pass
     Pass(0);
-    EXPECT_EQ(paramCode, 43333);
-    EXPECT_EQ(restPoints, 1);
+    EXPECT_EQ(gSetup.paramCode, 43333);
+    EXPECT_EQ(gSetup.restPoints, 1);
 }
 
 TEST_F(SetupInProcess, UpAndRightOnTheFirstParameterStartInThatPass) {
-    std::fill(paramLevel, paramLevel + 5, 3);
-    setupCursorY = 140;
-    storyStep = 0;
-    inputWait = 0;
-    playMusicIndex = 0;
+    std::fill(gSetup.paramLevel, gSetup.paramLevel + 5, 3);
+    gSetup.setupCursorY = 140;
+    gStory.storyStep = 0;
+    gSession.inputWait = 0;
+    gSetup.playMusicIndex = 0;
     Pass(PadUp | PadRight);
-    EXPECT_EQ(screenState, ScreenPlay);
-    EXPECT_EQ(setupCursorY, 100);
+    EXPECT_EQ(gSession.screenState, ScreenPlay);
+    EXPECT_EQ(gSetup.setupCursorY, 100);
     EXPECT_EQ(Events(),
               (std::vector<std::string>{"sound media/cursor31.wav", "sound media/decide9.wav",
                                         "music-stop", "delay 1000", "music media/tamsp07.mid"}));
@@ -285,39 +287,39 @@ TEST_F(SetupInProcess, StartsTurnLevelsIntoStatsAndRotateTheTunes) {
         {{5, 1, 5, 5, 1}, 26, 0.8f, 26, 19.5f, 1.0f, 2.0f, "media/tamco01.mid"},
         {{1, 5, 1, 1, 5}, 6, 1.2f, 18, 13.5f, 2.0f, 4.0f, "media/tamsp07.mid"},
     };
-    playMusicIndex = 0;
-    storyStep = 0;
+    gSetup.playMusicIndex = 0;
+    gStory.storyStep = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tune);
-        std::copy(c.levels, c.levels + 5, paramLevel);
-        setupCursorY = 100;
-        inputWait = 0;
+        std::copy(c.levels, c.levels + 5, gSetup.paramLevel);
+        gSetup.setupCursorY = 100;
+        gSession.inputWait = 0;
         Pass(PadRight);
-        EXPECT_EQ(screenState, ScreenPlay);
-        EXPECT_EQ(inputWait, 0);
-        EXPECT_EQ(growthPower, c.growth);
-        EXPECT_FLOAT_EQ(poisonResistance, c.resistance);
-        EXPECT_EQ(staminaMax, c.staminaMax);
-        EXPECT_FLOAT_EQ(amoebaStamina, c.stamina);
-        EXPECT_FLOAT_EQ(amoebaFluidity, c.fluidity);
-        EXPECT_FLOAT_EQ(amoebaSpeed, c.speed);
+        EXPECT_EQ(gSession.screenState, ScreenPlay);
+        EXPECT_EQ(gSession.inputWait, 0);
+        EXPECT_EQ(gRound.growthPower, c.growth);
+        EXPECT_FLOAT_EQ(gRound.poisonResistance, c.resistance);
+        EXPECT_EQ(gRound.staminaMax, c.staminaMax);
+        EXPECT_FLOAT_EQ(gRound.amoebaStamina, c.stamina);
+        EXPECT_FLOAT_EQ(gRound.amoebaFluidity, c.fluidity);
+        EXPECT_FLOAT_EQ(gRound.amoebaSpeed, c.speed);
         EXPECT_STREQ(PlatformCurrentMusic(), c.tune);
     }
-    EXPECT_EQ(playMusicIndex, 1);
+    EXPECT_EQ(gSetup.playMusicIndex, 1);
 }
 
 TEST_F(SetupInProcess, CursorTrianglePulsesEverySixtyPasses) {
     for (unsigned frame : {0u, 15u, 45u, 75u}) {
-        frameCounter = frame;
-        setupCursorY = 180;
-        inputWait = 3;
+        gSession.frameCounter = frame;
+        gSetup.setupCursorY = 180;
+        gSession.inputWait = 3;
         Pass(0);
         double s = std::sin(DegToRad((float)((frame % 60) * 6)));
         uint32_t want =
             (uint32_t)(int)(200 + 20 * s) << 16 | (uint32_t)(int)(100 - 50 * s) << 8 | 50;
         EXPECT_EQ(PlatformBackBuffer()[(180 + 12) * ScreenWidth + 185] & 0xFFFFFF, want) << frame;
     }
-    frameCounter = 0;
+    gSession.frameCounter = 0;
 }
 
 TEST_F(SetupInProcess, AdviserLinesFitAndQuoteTheReferenceValues) {
@@ -336,8 +338,8 @@ TEST_F(SetupInProcess, AdviserLinesFitAndQuoteTheReferenceValues) {
             EXPECT_LE(140 + w, ScreenWidth) << adviserLines[row][i];
         }
         // Every row's hint is on screen while the cursor is on it.
-        setupCursorY = 100 + 40 * row;
-        inputWait = 3;
+        gSetup.setupCursorY = 100 + 40 * row;
+        gSession.inputWait = 3;
         Texts();
         Pass(0);
         std::vector<std::string> t = Texts();

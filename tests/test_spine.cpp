@@ -1,13 +1,14 @@
 // Start-up, the main loop and its pacing, the runner, direction input, the round reset and
 // the platform's drawing and text rules.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "round/round_state.h"
 #include "setup/setup_state.h"
 #include "support/test_support.h"
+#include "story/story_state.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,9 @@ TEST(MainLoop, PacingByDrawSpeed) {
         char cwd[4096];
         ASSERT_TRUE(getcwd(cwd, sizeof cwd));
         ASSERT_EQ(0, chdir(dir.path.c_str()));
-        for (int k = 0; k < 10; ++k) ranking[k] = RankEntry{900000000u, {90, 90, 90}, 34334};
-        drawSpeed = c.speed;
+        for (int k = 0; k < 10; ++k)
+            gRecords.ranking[k] = RankEntry{900000000u, {90, 90, 90}, 34334};
+        gSession.drawSpeed = c.speed;
         WriteScoreFile();
         ASSERT_EQ(0, chdir(cwd));
         ASSERT_EQ(0,
@@ -161,92 +163,95 @@ class Reset : public ::testing::Test {
   protected:
     void SetUp() override {
         zt::StartHeadless(3);
-        storyStep = 0;
+        gStory.storyStep = 0;
     }
-    void TearDown() override { storyStep = 0; }
+    void TearDown() override { gStory.storyStep = 0; }
 };
 
 TEST_F(Reset, PutsEveryRoundValueBack) {
-    score = finalScore = 123;
-    comboCount = maxCombo = boostLevel = levelUpFlash = comboFlash = 9;
-    enemyLevel = 7;
-    amoebaAlive = 0;
-    roundEndReason = 2;
-    newRank = 3;
-    namePos = 1;
-    nameInputWait = 0;
-    inputWait = 55;
-    setupCursorY = 260;
-    paramLevel[0] = 5;
-    restPoints = 4;
-    for (Bacterium& b : bacteria) b = Bacterium{1, 1, 100, 2};
+    gRound.score = gRound.finalScore = 123;
+    gRound.comboCount = gRound.maxCombo = gRound.boostLevel = gRound.levelUpFlash =
+        gRound.comboFlash = 9;
+    gRound.enemyLevel = 7;
+    gRound.amoebaAlive = 0;
+    gRound.roundEndReason = 2;
+    gRecords.newRank = 3;
+    gRecords.namePos = 1;
+    gRecords.nameInputWait = 0;
+    gSession.inputWait = 55;
+    gSetup.setupCursorY = 260;
+    gSetup.paramLevel[0] = 5;
+    gSetup.restPoints = 4;
+    for (Bacterium& b : gRound.bacteria) b = Bacterium{1, 1, 100, 2};
     ResetRound();
 
-    EXPECT_EQ(650, bacteriaAlive);
-    EXPECT_EQ(310.0f, amoebaX);
-    EXPECT_EQ(240.0f, amoebaY);
-    EXPECT_EQ(0.0f, amoebaVX);
-    EXPECT_EQ(20.0f, amoebaStamina);
-    EXPECT_EQ(1.0f, amoebaAlive);
-    EXPECT_EQ(30, staminaMax);
-    EXPECT_EQ(3.0f, amoebaSpeed);
-    EXPECT_EQ(1.2f, amoebaFluidity);
-    EXPECT_EQ(6, growthPower);
-    EXPECT_EQ(1.0f, poisonResistance);
+    EXPECT_EQ(650, gRound.bacteriaAlive);
+    EXPECT_EQ(310.0f, gRound.amoebaX);
+    EXPECT_EQ(240.0f, gRound.amoebaY);
+    EXPECT_EQ(0.0f, gRound.amoebaVX);
+    EXPECT_EQ(20.0f, gRound.amoebaStamina);
+    EXPECT_EQ(1.0f, gRound.amoebaAlive);
+    EXPECT_EQ(30, gRound.staminaMax);
+    EXPECT_EQ(3.0f, gRound.amoebaSpeed);
+    EXPECT_EQ(1.2f, gRound.amoebaFluidity);
+    EXPECT_EQ(6, gRound.growthPower);
+    EXPECT_EQ(1.0f, gRound.poisonResistance);
     for (int v :
-         {eatenCount, framesSinceEat, levelProgress, inputWait, nextComboMilestone, comboTimer,
-          comboCount, comboLabelTimer, roundFrames, maxCombo, maxFrameAverage, comboFlash,
-          roundEndReason, boostLevel, levelUpFlash, eatsPerFrame[0], eatsPerFrame[2]})
+         {gRound.eatenCount, gRound.framesSinceEat, gRound.levelProgress, gSession.inputWait,
+          gRound.nextComboMilestone, gRound.comboTimer, gRound.comboCount, gRound.comboLabelTimer,
+          gRound.roundFrames, gRound.maxCombo, gRound.maxFrameAverage, gRound.comboFlash,
+          gRound.roundEndReason, gRound.boostLevel, gRound.levelUpFlash, gRound.eatsPerFrame[0],
+          gRound.eatsPerFrame[2]})
         EXPECT_EQ(0, v);
-    EXPECT_EQ(0u, score);
-    EXPECT_EQ(0u, finalScore);
-    EXPECT_EQ(1, enemyLevel);
-    EXPECT_EQ(400, levelInterval);
-    EXPECT_EQ(100, setupCursorY);
-    EXPECT_EQ(11, newRank);
-    EXPECT_EQ(4, namePos);
-    EXPECT_EQ(7, nameInputWait);
-    for (unsigned c : nameColour) EXPECT_EQ(MakeColor(230, 230, 230), c);
+    EXPECT_EQ(0u, gRound.score);
+    EXPECT_EQ(0u, gRound.finalScore);
+    EXPECT_EQ(1, gRound.enemyLevel);
+    EXPECT_EQ(400, gRound.levelInterval);
+    EXPECT_EQ(100, gSetup.setupCursorY);
+    EXPECT_EQ(11, gRecords.newRank);
+    EXPECT_EQ(4, gRecords.namePos);
+    EXPECT_EQ(7, gRecords.nameInputWait);
+    for (unsigned c : gRecords.nameColour) EXPECT_EQ(MakeColor(230, 230, 230), c);
     // Left alone by the reset.
-    EXPECT_EQ(5, paramLevel[0]);
-    EXPECT_EQ(4, restPoints);
+    EXPECT_EQ(5, gSetup.paramLevel[0]);
+    EXPECT_EQ(4, gSetup.restPoints);
 
     // A circle of radius 20; point 30 falls on point 0 at (330, 240).
     for (int i = 0; i < 31; ++i)
-        EXPECT_NEAR(20.0f, DishDistance(amoebaBody[i].x, amoebaBody[i].y), 1e-4);
-    EXPECT_NEAR(330.0f, amoebaBody[0].x, 1e-4);
-    EXPECT_NEAR(240.0f, amoebaBody[0].y, 1e-4);
-    EXPECT_NEAR(amoebaBody[0].x, amoebaBody[30].x, 1e-4);
-    EXPECT_NEAR(amoebaBody[0].y, amoebaBody[30].y, 1e-4);
+        EXPECT_NEAR(20.0f, DishDistance(gRound.amoebaBody[i].x, gRound.amoebaBody[i].y), 1e-4);
+    EXPECT_NEAR(330.0f, gRound.amoebaBody[0].x, 1e-4);
+    EXPECT_NEAR(240.0f, gRound.amoebaBody[0].y, 1e-4);
+    EXPECT_NEAR(gRound.amoebaBody[0].x, gRound.amoebaBody[30].x, 1e-4);
+    EXPECT_NEAR(gRound.amoebaBody[0].y, gRound.amoebaBody[30].y, 1e-4);
 
     int live = 0, counts[4] = {0, 0, 0, 0};
     for (int j = 0; j < 1500; ++j) {
-        if (bacteria[j].age <= 0) continue;
+        if (gRound.bacteria[j].age <= 0) continue;
         ASSERT_LT(j, 650);
         ++live;
-        counts[bacteria[j].colour] += 1;
-        EXPECT_GE(bacteria[j].colour, 1);
-        EXPECT_LE(bacteria[j].colour, 3);
-        EXPECT_LE(bacteria[j].age, 100);
+        counts[gRound.bacteria[j].colour] += 1;
+        EXPECT_GE(gRound.bacteria[j].colour, 1);
+        EXPECT_LE(gRound.bacteria[j].colour, 3);
+        EXPECT_LE(gRound.bacteria[j].age, 100);
     }
-    EXPECT_EQ(counts[1], greenCount);
-    EXPECT_EQ(counts[2], redCount);
-    EXPECT_EQ(counts[3], blueCount);
+    EXPECT_EQ(counts[1], gRound.greenCount);
+    EXPECT_EQ(counts[2], gRound.redCount);
+    EXPECT_EQ(counts[3], gRound.blueCount);
     EXPECT_LE(live, 650);
 }
 
 TEST_F(Reset, TheFinalScattersGreenBacteriaOnly) {
-    storyStep = 131;
+    gStory.storyStep = 131;
     ResetRound();
-    EXPECT_EQ(0, redCount);
-    EXPECT_EQ(0, blueCount);
+    EXPECT_EQ(0, gRound.redCount);
+    EXPECT_EQ(0, gRound.blueCount);
     int live = 0;
-    for (const Bacterium& b : bacteria)
+    for (const Bacterium& b : gRound.bacteria)
         if (b.age > 0) {
             ++live;
             EXPECT_EQ(Green, b.colour);
         }
-    EXPECT_EQ(live, greenCount);
+    EXPECT_EQ(live, gRound.greenCount);
     EXPECT_GT(live, 600);
 }
 
@@ -254,12 +259,12 @@ TEST_F(Reset, SameSeedSameDish) {
     zt::StartHeadless(99);
     ResetRound();
     Bacterium first[650];
-    std::copy(bacteria, bacteria + 650, first);
+    std::copy(gRound.bacteria, gRound.bacteria + 650, first);
     zt::StartHeadless(99);
     ResetRound();
     for (int j = 0; j < 650; ++j) {
-        EXPECT_EQ(first[j].x, bacteria[j].x);
-        EXPECT_EQ(first[j].age, bacteria[j].age);
+        EXPECT_EQ(first[j].x, gRound.bacteria[j].x);
+        EXPECT_EQ(first[j].age, gRound.bacteria[j].age);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "setup/setup_state.h"
 #include "story/story_lines.h"
 #include "story/story_script.h"
+#include "records/records_state.h"
+#include "story/story_state.h"
+#include "app/session_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,7 +206,7 @@ TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
     PlayMusicFile("media\\tam-n14.mid", PlayLoop); // as the title starts it
     TurnTo(62);
     Pass();
-    EXPECT_EQ(screenState, ScreenSetup);
+    EXPECT_EQ(gSession.screenState, ScreenSetup);
 
     auto passesOn = [&](int step) {
         return std::count(stepsAfterPass.begin(), stepsAfterPass.end(), step);
@@ -234,11 +237,11 @@ TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
                                         "load media/story-06.jpg", "music media/tamco05.mid"}));
 
     // The opponent's turn of round 1.
-    EXPECT_GE(opponentScore, 50);
-    EXPECT_LE(opponentScore, 58);
-    EXPECT_EQ(matchResult, 0);
-    EXPECT_EQ(storyShortcutStep, 52);
-    EXPECT_EQ(storyResult, StoryLostRound1);
+    EXPECT_GE(gStory.opponentScore, 50);
+    EXPECT_LE(gStory.opponentScore, 58);
+    EXPECT_EQ(gStory.matchResult, 0);
+    EXPECT_EQ(gStory.storyShortcutStep, 52);
+    EXPECT_EQ(gRecords.storyResult, StoryLostRound1);
     EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndSoft003"), 1);
     // One page-turn tick for every step from 2 to 61 but the eight that advance by themselves.
     EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndCursor31"), 60 - 8);
@@ -257,23 +260,23 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
     const uint32_t balloonAt248 = Pixel(2, 342);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        storyStep = c.scene;
-        inputWait = 5;
+        gStory.storyStep = c.scene;
+        gSession.inputWait = 5;
         Pass();
-        EXPECT_EQ(storyStep, c.scene + 1);
+        EXPECT_EQ(gStory.storyStep, c.scene + 1);
         EXPECT_EQ(Pixel(2, 342) == balloonAt248, c.balloonShown);
         EXPECT_EQ(Brightness(), 248); // the page stays at the last fade-in level
-        EXPECT_EQ(inputWait, 4);
+        EXPECT_EQ(gSession.inputWait, 4);
     }
 }
 
 TEST_F(StoryScene, HandOffFadesToBlackAndRestoresTheBrightness) {
     imgStoryBack = TestImage(dir, "white.png", 640, 480, [](int, int) { return 0xffffffffu; });
-    storyStep = 62;
-    inputWait = 10;
+    gStory.storyStep = 62;
+    gSession.inputWait = 10;
     Pass();
-    EXPECT_EQ(screenState, ScreenSetup);
-    EXPECT_EQ(storyStep, 62);
+    EXPECT_EQ(gSession.screenState, ScreenSetup);
+    EXPECT_EQ(gStory.storyStep, 62);
     EXPECT_EQ(Brightness(), 255);
     EXPECT_EQ(Trace("flip").size(), 32u);
     // The last nested frame is black: 255 - 16 * 31 is clamped to 0.
@@ -287,15 +290,15 @@ TEST_F(StoryScene, SemifinalHandOffPinsRAndF) {
     } cases[] = {{109, 1, 1}, {83, 4, 5}, {135, 4, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
-        paramLevel[1] = 4;
-        paramLevel[3] = 5;
-        screenState = ScreenStory;
-        storyStep = c.step;
-        inputWait = 10;
+        gSetup.paramLevel[1] = 4;
+        gSetup.paramLevel[3] = 5;
+        gSession.screenState = ScreenStory;
+        gStory.storyStep = c.step;
+        gSession.inputWait = 10;
         Pass();
-        EXPECT_EQ(screenState, ScreenSetup);
-        EXPECT_EQ(paramLevel[1], c.r);
-        EXPECT_EQ(paramLevel[3], c.f);
+        EXPECT_EQ(gSession.screenState, ScreenSetup);
+        EXPECT_EQ(gSetup.paramLevel[1], c.r);
+        EXPECT_EQ(gSetup.paramLevel[3], c.f);
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include "story/story_lines.h"
 #include "story/story_script.h"
+#include "records/records_state.h"
+#include "story/story_state.h"
+#include "app/session_state.h"
 
 #include <algorithm>
 #include <map>
@@ -50,21 +53,21 @@ TEST_F(StoryMatches, OpponentScoresSpanTheirRanges) {
         for (int continues : {3, 0}) {
             int low = 1000, high = -1;
             for (int i = 0; i < 300; ++i) {
-                screenState = ScreenStory;
-                storyStep = m.turnStep;
-                continuesLeft = continues;
-                matchResult = -1;
-                inputWait = 3;
+                gSession.screenState = ScreenStory;
+                gStory.storyStep = m.turnStep;
+                gStory.continuesLeft = continues;
+                gStory.matchResult = -1;
+                gSession.inputWait = 3;
                 Pass();
-                low = std::min(low, opponentScore);
-                high = std::max(high, opponentScore);
+                low = std::min(low, gStory.opponentScore);
+                high = std::max(high, gStory.opponentScore);
             }
             EXPECT_EQ(low, continues == 3 ? c.lowWithThree : c.lowWithNone);
             EXPECT_EQ(high, continues == 3 ? c.highWithThree : c.highWithNone);
-            EXPECT_EQ(storyStep, m.turnStep + 1);
-            EXPECT_EQ(matchResult, 0);
-            EXPECT_EQ(storyShortcutStep, m.resumeStep);
-            EXPECT_EQ(inputWait, 9);
+            EXPECT_EQ(gStory.storyStep, m.turnStep + 1);
+            EXPECT_EQ(gStory.matchResult, 0);
+            EXPECT_EQ(gStory.storyShortcutStep, m.resumeStep);
+            EXPECT_EQ(gSession.inputWait, 9);
         }
     }
 }
@@ -80,10 +83,10 @@ TEST_F(StoryMatches, OpponentTurnOnlyRaisesThePlacement) {
         {StoryLostLastMatch, 131, StoryLostLastMatch},
     };
     for (const auto& c : cases) {
-        storyResult = c.before;
-        storyStep = c.turnStep;
+        gRecords.storyResult = c.before;
+        gStory.storyStep = c.turnStep;
         Pass();
-        EXPECT_EQ(storyResult, c.after) << c.turnStep;
+        EXPECT_EQ(gRecords.storyResult, c.after) << c.turnStep;
     }
 }
 
@@ -95,24 +98,24 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
     for (int match = 0; match < 5; ++match) {
         const StoryMatch& m = storyMatches[match];
         SCOPED_TRACE(m.resumeStep);
-        screenState = ScreenStory;
-        storyStep = m.resumeStep;
-        inputWait = 10;
-        continuesLeft = 3;
-        storyResult = 0;
+        gSession.screenState = ScreenStory;
+        gStory.storyStep = m.resumeStep;
+        gSession.inputWait = 10;
+        gStory.continuesLeft = 3;
+        gRecords.storyResult = 0;
         for (int loss = 0; loss < 4; ++loss) {
             const int continues = 3 - loss;
             TurnTo(m.handOffStep);
             Pass();
-            EXPECT_EQ(continuesLeft, continues);
-            int roll = opponentScore - m.factor * continues - m.base;
-            EXPECT_TRUE(roll >= 0 && roll <= m.dice * m.diceMax) << opponentScore;
+            EXPECT_EQ(gStory.continuesLeft, continues);
+            int roll = gStory.opponentScore - m.factor * continues - m.base;
+            EXPECT_TRUE(roll >= 0 && roll <= m.dice * m.diceMax) << gStory.opponentScore;
             FinishMatch(-1);
             TurnTo(loseExits[match] - 1);
             if (continues > 0) {
                 // Up and down are not page turns here, also once the panel takes keys.
                 for (int i = 0; i < 12; ++i) Pass(i < 6 ? PadUp : PadDown);
-                EXPECT_EQ(storyStep, loseExits[match] - 1);
+                EXPECT_EQ(gStory.storyStep, loseExits[match] - 1);
                 std::vector<Text> texts = PassTexts();
                 std::string count =
                     "　　　　 　　　　 残り" + std::to_string(continues) + "回  　　　　";
@@ -127,10 +130,10 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
                 for (int v = 240; v >= 0; v -= 10) expected.push_back(v);
                 expected.push_back(255);
                 EXPECT_EQ(levels, expected);
-                EXPECT_EQ(storyStep, m.resumeStep);
-                EXPECT_EQ(continuesLeft, continues - 1);
+                EXPECT_EQ(gStory.storyStep, m.resumeStep);
+                EXPECT_EQ(gStory.continuesLeft, continues - 1);
                 EXPECT_STREQ(PlatformCurrentMusic(), "media/tamco05.mid");
-                EXPECT_EQ(screenState, ScreenStory);
+                EXPECT_EQ(gSession.screenState, ScreenStory);
             } else {
                 std::vector<Text> texts = PassTexts();
                 const Text* none = FindText(texts, "リトライ不可(残りゼロ)");
@@ -140,13 +143,13 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
                 EXPECT_EQ(FindText(texts, "やめる≪ リトライ(　　 　) ≫続ける"), nullptr);
                 TurnTo(loseExits[match]);
                 Pass();
-                EXPECT_EQ(screenState, ScreenRanking);
-                EXPECT_EQ(screenPage, 1);
-                EXPECT_EQ(storyStep, 0);
-                EXPECT_EQ(storyShortcutStep, 52);
-                EXPECT_EQ(inputWait, 9);
+                EXPECT_EQ(gSession.screenState, ScreenRanking);
+                EXPECT_EQ(gSession.screenPage, 1);
+                EXPECT_EQ(gStory.storyStep, 0);
+                EXPECT_EQ(gStory.storyShortcutStep, 52);
+                EXPECT_EQ(gSession.inputWait, 9);
                 EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
-                EXPECT_EQ(storyResult, m.lossCode);
+                EXPECT_EQ(gRecords.storyResult, m.lossCode);
             }
         }
     }
@@ -169,11 +172,11 @@ TEST_F(StoryMatches, DefeatPageLayout) {
     const int x = CentredX(font24, "やめる≪ リトライ(残り3回) ≫続ける");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        storyStep = 66;
-        matchResult = -1;
-        continuesLeft = 2;
-        inputWait = 5;
-        frameCounter = c.frame;
+        gStory.storyStep = 66;
+        gStory.matchResult = -1;
+        gStory.continuesLeft = 2;
+        gSession.inputWait = 5;
+        gSession.frameCounter = c.frame;
         std::vector<Text> texts = PassTexts();
         ASSERT_GE(texts.size(), 4u);
         EXPECT_EQ(texts[0].text, "YOU LOST");
@@ -204,25 +207,25 @@ TEST_F(StoryMatches, DefeatPageLayout) {
             EXPECT_EQ(texts[i].y, 385 + 25 * (int)(i - 4));
             EXPECT_EQ(texts[i].text, tips->lines[i - 4]);
         }
-        EXPECT_EQ(storyStep, 66);
+        EXPECT_EQ(gStory.storyStep, 66);
     }
 }
 
 // Left quits on the spot; with left and right held together left wins.
 TEST_F(StoryMatches, QuitFromTheRetryPanel) {
     for (int keys : {PadLeft, PadLeft | PadRight}) {
-        screenState = ScreenStory;
-        storyStep = 86;
-        matchResult = -1;
-        continuesLeft = 1;
-        storyShortcutStep = 74;
-        inputWait = 0;
+        gSession.screenState = ScreenStory;
+        gStory.storyStep = 86;
+        gStory.matchResult = -1;
+        gStory.continuesLeft = 1;
+        gStory.storyShortcutStep = 74;
+        gSession.inputWait = 0;
         Pass(keys);
-        EXPECT_EQ(screenState, ScreenRanking);
-        EXPECT_EQ(screenPage, 1);
-        EXPECT_EQ(storyStep, 0);
-        EXPECT_EQ(storyShortcutStep, 52);
-        EXPECT_EQ(continuesLeft, 1);
+        EXPECT_EQ(gSession.screenState, ScreenRanking);
+        EXPECT_EQ(gSession.screenPage, 1);
+        EXPECT_EQ(gStory.storyStep, 0);
+        EXPECT_EQ(gStory.storyShortcutStep, 52);
+        EXPECT_EQ(gStory.continuesLeft, 1);
         EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
     }
     EXPECT_EQ(CountOf(Trace("sound"), "sndBuuu"), 2);
@@ -248,25 +251,25 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         stepsBeforePass.clear();
         stepsAfterPass.clear();
         SetUp();
-        storyStep = 52;
-        storyResult = StoryLostFinal; // an earlier story got further than round 1
+        gStory.storyStep = 52;
+        gRecords.storyResult = StoryLostFinal; // an earlier story got further than round 1
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         std::map<int, std::vector<Text>> pages;
         int matches = 0;
-        while (screenState != ScreenRanking && frameCounter < 6000) {
-            if (screenState == ScreenSetup) {
+        while (gSession.screenState != ScreenRanking && gSession.frameCounter < 6000) {
+            if (gSession.screenState == ScreenSetup) {
                 FinishMatch(c.results[matches++]);
                 continue;
             }
-            int step = storyStep;
+            int step = gStory.storyStep;
             if (step == 172 || step == 174 || step == 175 || step == 192)
                 pages[step] = PassTexts(PadRight);
             else
                 Pass(PadRight);
         }
         ASSERT_EQ(matches, 5);
-        EXPECT_EQ(storyTotal, c.total);
-        EXPECT_EQ(storyResult, c.placement);
+        EXPECT_EQ(gStory.storyTotal, c.total);
+        EXPECT_EQ(gRecords.storyResult, c.placement);
 
         // The award names the shield; the next two pages follow it.
         auto expectLines = [&](int step, const StoryLines* words, int firstLine, int y) {
@@ -310,9 +313,9 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         };
         EXPECT_EQ(flipsInPassStartingAt(191), 64);
         EXPECT_EQ(flipsInPassStartingAt(193), 24);
-        EXPECT_EQ(screenPage, 1);
-        EXPECT_EQ(storyStep, 0);
-        EXPECT_EQ(storyShortcutStep, 52);
+        EXPECT_EQ(gSession.screenPage, 1);
+        EXPECT_EQ(gStory.storyStep, 0);
+        EXPECT_EQ(gStory.storyShortcutStep, 52);
         EXPECT_EQ(Brightness(), 255);
 
         // Backgrounds and tunes along the way.
@@ -334,10 +337,10 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
 
 // The end card is drawn at the brightness the dim leaves.
 TEST_F(StoryMatches, EndCardAtTheDimmedLevel) {
-    storyStep = 191;
-    inputWait = 10;
+    gStory.storyStep = 191;
+    gSession.inputWait = 10;
     Pass();
-    EXPECT_EQ(storyStep, 192);
+    EXPECT_EQ(gStory.storyStep, 192);
     EXPECT_EQ(Brightness(), 192);
     Pass();
     EXPECT_EQ(Brightness(), 192);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -159,16 +160,16 @@ class StoryRig : public ::testing::Test {
         StartMedia();
         trace = fopen((dir / "trace.txt").c_str(), "w");
         PlatformSetTraceFile(trace);
-        screenState = ScreenStory;
-        screenPage = 0;
-        storyStep = 2;
-        inputWait = 10;
-        continuesLeft = 3;
-        storyTotal = 0;
-        storyShortcutStep = 0;
-        matchResult = 0;
-        storyResult = 0;
-        frameCounter = 0;
+        gSession.screenState = ScreenStory;
+        gSession.screenPage = 0;
+        gStory.storyStep = 2;
+        gSession.inputWait = 10;
+        gStory.continuesLeft = 3;
+        gStory.storyTotal = 0;
+        gStory.storyShortcutStep = 0;
+        gStory.matchResult = 0;
+        gRecords.storyResult = 0;
+        gSession.frameCounter = 0;
         SetBrightness(255, 255, 255);
     }
     void TearDown() override {
@@ -178,21 +179,21 @@ class StoryRig : public ::testing::Test {
     }
 
     void Pass(int keys = 0) {
-        stepsBeforePass.push_back(storyStep);
-        PlatformBeginPass((int)frameCounter);
+        stepsBeforePass.push_back(gStory.storyStep);
+        PlatformBeginPass((int)gSession.frameCounter);
         PlatformSetKeys(keys, false);
         ClearScreen();
         PlatformSetHandlerPhase(true);
-        if (screenState == ScreenStory)
+        if (gSession.screenState == ScreenStory)
             UpdateStory();
-        else if (withTitleAndRanking && screenState == ScreenTitle)
+        else if (withTitleAndRanking && gSession.screenState == ScreenTitle)
             UpdateTitle();
-        else if (withTitleAndRanking && screenState == ScreenRanking)
+        else if (withTitleAndRanking && gSession.screenState == ScreenRanking)
             UpdateRanking();
         PlatformSetHandlerPhase(false);
         FlipScreen();
-        frameCounter += 1;
-        stepsAfterPass.push_back(storyStep);
+        gSession.frameCounter += 1;
+        stepsAfterPass.push_back(gStory.storyStep);
     }
 
     // One pass, returning the texts it drew.
@@ -209,20 +210,23 @@ class StoryRig : public ::testing::Test {
     // Turns pages with a held key until storyStep reaches `step` or the story leaves its
     // screen; gives up after `limit` passes.
     void TurnTo(int step, int limit = 4000) {
-        for (int i = 0; i < limit && storyStep != step && screenState == ScreenStory; ++i)
+        for (int i = 0;
+             i < limit && gStory.storyStep != step && gSession.screenState == ScreenStory; ++i)
             Pass(PadDown);
-        ASSERT_EQ(storyStep, step);
+        ASSERT_EQ(gStory.storyStep, step);
     }
 
     // What the round-end screen does when the player leaves it.
     void FinishMatch(int result) {
-        ASSERT_EQ(screenState, ScreenSetup);
-        matchResult = result;
-        storyStep += 1;
-        if (matchResult != -1) storyTotal += matchResult + continuesLeft + 1;
-        screenState = ScreenStory;
-        inputWait = 10;
-        PlayMusicFile(storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+        ASSERT_EQ(gSession.screenState, ScreenSetup);
+        gStory.matchResult = result;
+        gStory.storyStep += 1;
+        if (gStory.matchResult != -1)
+            gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
+        gSession.screenState = ScreenStory;
+        gSession.inputWait = 10;
+        PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid",
+                      PlayLoop);
     }
 
     std::vector<std::string> Trace(const std::string& event = "") {

@@ -3,7 +3,8 @@
 #include "support/test_support.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -70,21 +71,21 @@ class EndScreens : public ::testing::Test {
     void SetUp() override {
         ResetRound();
         ReadScoreFile();
-        amoebaAlive = 0;
-        storyStep = 0;
-        matchResult = 0;
-        opponentScore = 0;
-        score = 123456;
-        eatenCount = 1500;
-        maxCombo = 800;
-        maxFrameAverage = 12;
-        roundEndReason = 2;
-        roundFrames = 2000;
-        screenState = ScreenNiceGame;
+        gRound.amoebaAlive = 0;
+        gStory.storyStep = 0;
+        gStory.matchResult = 0;
+        gStory.opponentScore = 0;
+        gRound.score = 123456;
+        gRound.eatenCount = 1500;
+        gRound.maxCombo = 800;
+        gRound.maxFrameAverage = 12;
+        gRound.roundEndReason = 2;
+        gRound.roundFrames = 2000;
+        gSession.screenState = ScreenNiceGame;
     }
 
     // The round ended `ms` milliseconds ago.
-    static void EndedAgo(int ms) { inputWait = NowMillis() - ms; }
+    static void EndedAgo(int ms) { gSession.inputWait = NowMillis() - ms; }
 
     static std::vector<Text> Tally(int ms) {
         EndedAgo(ms);
@@ -148,7 +149,7 @@ TEST_F(EndScreens, BonusLinesComeOneByOneAndAddUpOnlyOnce) {
         Tally(c.ms);
         std::vector<Text> texts = Tally(c.ms);
         EXPECT_EQ(BonusLines(texts), c.lines);
-        EXPECT_EQ(finalScore, score + c.bonus);
+        EXPECT_EQ(gRound.finalScore, gRound.score + c.bonus);
         for (const Text& t : texts) {
             if (t.y < 240) continue;
             EXPECT_EQ(t.size, 18);
@@ -201,19 +202,19 @@ TEST_F(EndScreens, EachEndingEarnsItsOwnBonuses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        roundEndReason = c.reason;
-        roundFrames = c.frames;
-        storyStep = c.step;
-        bacteriaAlive = 0;
+        gRound.roundEndReason = c.reason;
+        gRound.roundFrames = c.frames;
+        gStory.storyStep = c.step;
+        gRound.bacteriaAlive = 0;
         EXPECT_EQ(BonusLines(Tally(4001)), c.lines);
-        EXPECT_EQ(finalScore, score + c.bonus);
+        EXPECT_EQ(gRound.finalScore, gRound.score + c.bonus);
     }
 }
 
 TEST_F(EndScreens, TotalAppearsAfterFourSecondsAndNeverShowsNegative) {
-    roundEndReason = 0;
-    eatenCount = maxCombo = maxFrameAverage = 0;
-    score = 3000000000u; // above 2^31 tens of points
+    gRound.roundEndReason = 0;
+    gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
+    gRound.score = 3000000000u; // above 2^31 tens of points
     for (const Text& t : Tally(4000)) EXPECT_GE(t.y, 240) << t.text;
 
     std::vector<Text> texts = Tally(4001);
@@ -230,10 +231,10 @@ TEST_F(EndScreens, TotalAppearsAfterFourSecondsAndNeverShowsNegative) {
 }
 
 TEST_F(EndScreens, ScoreAttackVerdictAgainstTheRanking) {
-    roundEndReason = 0;
-    eatenCount = maxCombo = maxFrameAverage = 0;
-    ASSERT_EQ(ranking[9].score, 450000000u);
-    ASSERT_EQ(ranking[4].score, 700000000u);
+    gRound.roundEndReason = 0;
+    gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
+    ASSERT_EQ(gRecords.ranking[9].score, 450000000u);
+    ASSERT_EQ(gRecords.ranking[4].score, 700000000u);
     struct Case {
         int ms;
         uint32_t total, pose;
@@ -247,17 +248,17 @@ TEST_F(EndScreens, ScoreAttackVerdictAgainstTheRanking) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        score = c.total;
+        gRound.score = c.total;
         Tally(c.ms);
         EXPECT_EQ(PoseDrawn(), c.pose);
     }
 }
 
 TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
-    roundEndReason = 0;
-    eatenCount = maxCombo = maxFrameAverage = 0;
-    storyStep = 40;
-    opponentScore = 50; // 500000000 tens of points
+    gRound.roundEndReason = 0;
+    gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
+    gStory.storyStep = 40;
+    gStory.opponentScore = 50; // 500000000 tens of points
     struct Case {
         int ms;
         uint32_t total;
@@ -272,10 +273,10 @@ TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        score = c.total;
-        matchResult = 0;
+        gRound.score = c.total;
+        gStory.matchResult = 0;
         Tally(c.ms);
-        EXPECT_EQ(matchResult, c.result);
+        EXPECT_EQ(gStory.matchResult, c.result);
         EXPECT_EQ(PoseDrawn(), c.pose);
     }
 }
@@ -283,28 +284,28 @@ TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
 TEST_F(EndScreens, ScoreAttackLeavesForTheRankingOnlyAfterFiveSeconds) {
     for (auto handler : {UpdateDryUp, UpdateNiceGame}) {
         SetUp();
-        screenState = handler == UpdateDryUp ? ScreenDryUp : ScreenNiceGame;
-        roundEndReason = 0;
-        eatenCount = maxCombo = maxFrameAverage = 0;
-        score = 800000001u; // just above rank 3 of the default table
-        paramCode = 25334;
-        int state = screenState;
+        gSession.screenState = handler == UpdateDryUp ? ScreenDryUp : ScreenNiceGame;
+        gRound.roundEndReason = 0;
+        gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
+        gRound.score = 800000001u; // just above rank 3 of the default table
+        gSetup.paramCode = 25334;
+        int state = gSession.screenState;
         PlatformSetKeys(PadUp, false);
         EndedAgo(5000);
         std::vector<std::string> trace = CaptureTrace(handler);
-        EXPECT_EQ(screenState, state);
-        EXPECT_EQ(newRank, 11);
+        EXPECT_EQ(gSession.screenState, state);
+        EXPECT_EQ(gRecords.newRank, 11);
         EXPECT_FALSE(Contains(trace, "delay 200"));
 
         // The clock moves on by one millisecond between the frames.
         Delay(1);
         trace = CaptureTrace(handler);
         PlatformSetKeys(0, false);
-        EXPECT_EQ(screenState, ScreenRanking);
-        EXPECT_EQ(newRank, 3);
-        EXPECT_EQ(ranking[2].score, 800000001u);
-        EXPECT_EQ(ranking[2].paramCode, 25334);
-        EXPECT_EQ(inputWait, 10);
+        EXPECT_EQ(gSession.screenState, ScreenRanking);
+        EXPECT_EQ(gRecords.newRank, 3);
+        EXPECT_EQ(gRecords.ranking[2].score, 800000001u);
+        EXPECT_EQ(gRecords.ranking[2].paramCode, 25334);
+        EXPECT_EQ(gSession.inputWait, 10);
         // The wait comes before the ranking's loop starts.
         auto delay = std::find(trace.begin(), trace.end(), "delay 200");
         EXPECT_NE(std::find(delay, trace.end(), "sound-loop media/loop2.mp3"), trace.end());
@@ -315,8 +316,8 @@ TEST_F(EndScreens, NoKeyNoLeaving) {
     PlatformSetKeys(0, false);
     EndedAgo(90000);
     UpdateNiceGame();
-    EXPECT_EQ(screenState, ScreenNiceGame);
-    EXPECT_EQ(newRank, 11);
+    EXPECT_EQ(gSession.screenState, ScreenNiceGame);
+    EXPECT_EQ(gRecords.newRank, 11);
 }
 
 TEST_F(EndScreens, StoryLeavesBackToTheStory) {
@@ -335,22 +336,22 @@ TEST_F(EndScreens, StoryLeavesBackToTheStory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         SetUp();
-        roundEndReason = 0;
-        eatenCount = maxCombo = maxFrameAverage = 0;
-        storyStep = c.step;
-        opponentScore = c.opponent;
-        continuesLeft = c.continues;
-        storyTotal = 7;
-        score = c.total;
+        gRound.roundEndReason = 0;
+        gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
+        gStory.storyStep = c.step;
+        gStory.opponentScore = c.opponent;
+        gStory.continuesLeft = c.continues;
+        gStory.storyTotal = 7;
+        gRound.score = c.total;
         PlatformSetKeys(PadLeft, false);
         EndedAgo(5001);
         UpdateNiceGame();
         PlatformSetKeys(0, false);
-        EXPECT_EQ(screenState, ScreenStory);
-        EXPECT_EQ(storyStep, c.nextStep);
-        EXPECT_EQ(storyTotal, 7 + c.totalGain);
-        EXPECT_EQ(inputWait, 10);
-        EXPECT_EQ(newRank, 11); // the story never enters the ranking
+        EXPECT_EQ(gSession.screenState, ScreenStory);
+        EXPECT_EQ(gStory.storyStep, c.nextStep);
+        EXPECT_EQ(gStory.storyTotal, 7 + c.totalGain);
+        EXPECT_EQ(gSession.inputWait, 10);
+        EXPECT_EQ(gRecords.newRank, 11); // the story never enters the ranking
         ASSERT_NE(PlatformCurrentMusic(), nullptr);
         EXPECT_STREQ(PlatformCurrentMusic(), c.music);
     }
@@ -368,7 +369,7 @@ TEST_F(EndScreens, ResultWordOverTheTally) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        screenState = c.state;
+        gSession.screenState = c.state;
         EndedAgo(4500);
         std::vector<Text> texts = CaptureTexts(c.handler);
         ASSERT_FALSE(texts.empty());

@@ -3,10 +3,12 @@
 #include "support/test_support.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
+#include "story/story_state.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -137,26 +139,26 @@ using TitleInProcess = InProcess;
 
 TEST_F(TitleInProcess, CheckpointStartsTheStoryAtItsStep) {
     ResetRound();
-    screenState = ScreenTitle;
-    menuCursorY = 285;
-    storyStep = 1;
-    storyShortcutStep = 37;
-    inputWait = 0;
+    gSession.screenState = ScreenTitle;
+    gSession.menuCursorY = 285;
+    gStory.storyStep = 1;
+    gStory.storyShortcutStep = 37;
+    gSession.inputWait = 0;
     UpdateTitle();
     EXPECT_TRUE(Contains(Texts(), "（ショートカットSTART）→キー"));
 
     PlatformSetKeys(PadRight, false);
     UpdateTitle();
-    EXPECT_EQ(screenState, ScreenStory);
-    EXPECT_EQ(storyStep, 37);
-    EXPECT_EQ(continuesLeft, 3);
-    EXPECT_EQ(storyTotal, 0);
-    EXPECT_EQ(inputWait, 10);
+    EXPECT_EQ(gSession.screenState, ScreenStory);
+    EXPECT_EQ(gStory.storyStep, 37);
+    EXPECT_EQ(gStory.continuesLeft, 3);
+    EXPECT_EQ(gStory.storyTotal, 0);
+    EXPECT_EQ(gSession.inputWait, 10);
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/decide9.wav",
                                                   "music media/tamco05.mid",
                                                   "load media/story-08.jpg", "delay 800"}));
-    storyShortcutStep = 0;
-    storyStep = 0;
+    gStory.storyShortcutStep = 0;
+    gStory.storyStep = 0;
 }
 
 TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
@@ -170,18 +172,18 @@ TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
                  {3, "描画速度　通常", 1},
                  {-4, "描画速度　通常", 1}};
     for (const Case& c : cases) {
-        screenState = ScreenTitle;
-        storyStep = 0;
-        menuCursorY = 390;
-        drawSpeed = c.before;
-        inputWait = 1;
+        gSession.screenState = ScreenTitle;
+        gStory.storyStep = 0;
+        gSession.menuCursorY = 390;
+        gSession.drawSpeed = c.before;
+        gSession.inputWait = 1;
         PlatformSetKeys(PadRight, false);
         UpdateTitle();
-        EXPECT_EQ(drawSpeed, c.after) << c.before;
+        EXPECT_EQ(gSession.drawSpeed, c.after) << c.before;
         EXPECT_TRUE(Contains(Texts(), c.label)) << c.before;
-        EXPECT_EQ(inputWait, 10);
+        EXPECT_EQ(gSession.inputWait, 10);
     }
-    drawSpeed = 2;
+    gSession.drawSpeed = 2;
 }
 
 TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
@@ -190,27 +192,27 @@ TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
         int r; // the blink step
     } cases[] = {{0, 0}, {1, 0}, {2, 1}, {19, 9}, {20, 0}, {4294967295u, 7}};
     for (const Case& c : cases) {
-        screenState = ScreenTitle;
-        storyStep = 0;
-        menuCursorY = 320;
-        inputWait = 5;
-        frameCounter = c.frame;
+        gSession.screenState = ScreenTitle;
+        gStory.storyStep = 0;
+        gSession.menuCursorY = 320;
+        gSession.inputWait = 5;
+        gSession.frameCounter = c.frame;
         UpdateTitle();
         uint32_t want = (uint32_t)(150 + 10 * c.r) << 16 | (uint32_t)(200 - 10 * c.r) << 8 | 200;
         const uint32_t* px = PlatformBackBuffer();
         EXPECT_EQ(px[(320 - 2) * ScreenWidth + 220] & 0xFFFFFF, want) << "frame " << c.frame;
         EXPECT_EQ(px[(320 + 32 - 1) * ScreenWidth + 300] & 0xFFFFFF, want) << "frame " << c.frame;
     }
-    frameCounter = 0;
+    gSession.frameCounter = 0;
 }
 
 TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
-    screenState = ScreenTitle;
-    menuCursorY = 285;
-    storyStep = 1;
-    inputWait = 5;
+    gSession.screenState = ScreenTitle;
+    gSession.menuCursorY = 285;
+    gStory.storyStep = 1;
+    gSession.inputWait = 5;
     UpdateTitle();
-    storyStep = 0;
+    gStory.storyStep = 0;
     std::vector<std::string> lines = Texts();
     ASSERT_TRUE(Contains(lines, "420 460 12 130 230 230 ")); // the copyright line
     for (const std::string& l : lines) {

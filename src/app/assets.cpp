@@ -1,6 +1,6 @@
 #include "app/assets.h"
 
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "setup/setup_state.h"
@@ -87,8 +87,8 @@ void LoadAssets() {
     for (const FontMake& f : fontTable)
         *f.handle = CreateFontToHandle(nullptr, f.size, f.thickness, EdgedFont);
     for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file, 3);
-    for (int& level : paramLevel) level = 3;
-    menuCursorY = 250;
+    for (int& level : gSetup.paramLevel) level = 3;
+    gSession.menuCursorY = 250;
 }
 
 int ReadDirection() {

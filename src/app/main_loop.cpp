@@ -1,7 +1,8 @@
 #include "app/main_loop.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
+#include "app/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -16,15 +17,16 @@ void (*const handlers[9])() = {
 };
 
 void RunHandler() {
-    if (screenState < 1 || screenState > 8) return; // an unknown screen shows black
+    if (gSession.screenState < 1 || gSession.screenState > 8)
+        return; // an unknown screen shows black
     PlatformSetHandlerPhase(true);
-    handlers[screenState]();
+    handlers[gSession.screenState]();
     PlatformSetHandlerPhase(false);
 }
 
 int PacingDelay() {
     // 64-bit: a hand-edited score file can hold any draw speed.
-    long long ms = ((long long)drawSpeed - 1) * 16;
+    long long ms = ((long long)gSession.drawSpeed - 1) * 16;
     return ms > INT_MAX ? INT_MAX : (int)ms;
 }
 
@@ -37,21 +39,22 @@ int RunGame(const LoopHooks* hooks) {
     if (InitMedia() == -1) return -1;
     LoadAssets();
     ResetRound();
-    screenState = ScreenTitle;
+    gSession.screenState = ScreenTitle;
     SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
     for (;;) {
-        if (hooks && hooks->beforePass && !hooks->beforePass(frameCounter, hooks->context)) break;
-        PlatformBeginPass((int)frameCounter);
+        if (hooks && hooks->beforePass && !hooks->beforePass(gSession.frameCounter, hooks->context))
+            break;
+        PlatformBeginPass((int)gSession.frameCounter);
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
         ClearScreen();
         RunHandler();
         FlipScreen();
-        if (drawSpeed > 1) Delay(PacingDelay());
-        frameCounter += 1;
-        if (hooks && hooks->afterPass) hooks->afterPass(frameCounter - 1, hooks->context);
+        if (gSession.drawSpeed > 1) Delay(PacingDelay());
+        gSession.frameCounter += 1;
+        if (hooks && hooks->afterPass) hooks->afterPass(gSession.frameCounter - 1, hooks->context);
     }
     EndMedia();
     return 0;

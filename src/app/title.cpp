@@ -1,8 +1,9 @@
 // The title menu: five entries, a blinking double frame around the chosen one, and the
 // story's confirmation box.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
+#include "story/story_state.h"
 
 namespace {
 
@@ -24,13 +25,13 @@ void DrawMenu() {
     PrintfWithFont(420, 460, MakeColor(130, 230, 230), font12, "%s", Copyright);
 
     const char* labels[5] = {"スコアアタック", "ストーリー", "情報&研究", "ランキング",
-                             drawSpeed == 1 ? "描画速度　高速" : "描画速度　通常"};
+                             gSession.drawSpeed == 1 ? "描画速度　高速" : "描画速度　通常"};
     unsigned int white = MakeColor(230, 230, 230);
     for (int i = 0; i < 5; ++i) DrawCentred(FirstEntryY + EntryStep * i, white, font24, labels[i]);
 
-    int r = (int)((frameCounter / 2u) % 10u);
+    int r = (int)((gSession.frameCounter / 2u) % 10u);
     unsigned int blink = MakeColor(150 + 10 * r, 200 - 10 * r, 200);
-    int y = menuCursorY;
+    int y = gSession.menuCursorY;
     DrawRect(220, y - 2, 420, y + 30, blink, 0);
     DrawRect(216, y - 4, 424, y + 32, blink, 0);
 }
@@ -41,68 +42,70 @@ void DrawStoryBox() {
     DrawCentred(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
     DrawCentred(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
     DrawCentred(260, grey, font18,
-                storyShortcutStep > 0 ? "（ショートカットSTART）→キー" : "（挑戦するなら）→キー");
+                gStory.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
+                                             : "（挑戦するなら）→キー");
 }
 
 void StartStory() {
-    continuesLeft = 3;
-    storyTotal = 0;
+    gStory.continuesLeft = 3;
+    gStory.storyTotal = 0;
     StopMusicFile();
     PlaySound(sndDecide9, PlayBack, 1);
-    screenState = ScreenStory;
-    if (storyShortcutStep == 0) {
+    gSession.screenState = ScreenStory;
+    if (gStory.storyShortcutStep == 0) {
         PlayMusicFile("media\\tam-n14.mid", PlayLoop);
-        screenPage = 0;
-        inputWait = 10;
-        storyStep += 1;
+        gSession.screenPage = 0;
+        gSession.inputWait = 10;
+        gStory.storyStep += 1;
     } else {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         imgStoryBack = LoadImage("media\\story-08.jpg");
-        screenPage = 0;
-        inputWait = 10;
-        storyStep = storyShortcutStep;
+        gSession.screenPage = 0;
+        gSession.inputWait = 10;
+        gStory.storyStep = gStory.storyShortcutStep;
     }
     // The box stays on screen while the story's music gets going.
     Delay(800);
 }
 
 void Choose(int d) {
-    switch (menuCursorY) {
+    switch (gSession.menuCursorY) {
     case ScoreAttackY:
         PlaySound(sndDecide9, PlayBack, 1);
-        screenState = ScreenSetup;
-        screenPage = 0;
-        inputWait = 10;
+        gSession.screenState = ScreenSetup;
+        gSession.screenPage = 0;
+        gSession.inputWait = 10;
         break;
     case StoryY:
-        if (storyStep != 1) {
+        if (gStory.storyStep != 1) {
             PlaySound(sndCursor31, PlayBack, 1);
-            storyStep = 1;
-            inputWait = 10;
+            gStory.storyStep = 1;
+            gSession.inputWait = 10;
         } else if (d == DirRight) {
             StartStory();
         } else {
-            storyStep = 0;
-            inputWait = 10;
+            gStory.storyStep = 0;
+            gSession.inputWait = 10;
         }
         break;
     case ResearchY:
         PlaySound(sndDecide9, PlayBack, 1);
-        screenState = ScreenResearch;
-        inputWait = 10;
-        screenPage = 48;
+        gSession.screenState = ScreenResearch;
+        gSession.inputWait = 10;
+        gSession.screenPage = 48;
         break;
     case RankingY:
         PlaySound(sndDecide9, PlayBack, 1);
-        screenState = ScreenRanking;
-        inputWait = 10;
-        screenPage = 1;
+        gSession.screenState = ScreenRanking;
+        gSession.inputWait = 10;
+        gSession.screenPage = 1;
         Delay(100);
         break;
     case SpeedY:
         PlaySound(sndCursor12, PlayBack, 1);
-        drawSpeed = drawSpeed == 1 ? 2 : 1; // a stray value from the file becomes fast
-        inputWait = 10;
+        gSession.drawSpeed =
+            gSession.drawSpeed == 1 ? 2 : 1; // a stray value from the file becomes fast
+        gSession.inputWait = 10;
         break;
     }
 }
@@ -110,24 +113,24 @@ void Choose(int d) {
 void Act(int d) {
     switch (d) {
     case DirUp:
-        if (menuCursorY > FirstEntryY) {
-            menuCursorY -= EntryStep;
-            inputWait = 6;
-            if (storyStep == 1) { // up only closes the box: the cursor stays on the story
-                storyStep = 0;
-                menuCursorY += EntryStep;
-                inputWait = 6;
+        if (gSession.menuCursorY > FirstEntryY) {
+            gSession.menuCursorY -= EntryStep;
+            gSession.inputWait = 6;
+            if (gStory.storyStep == 1) { // up only closes the box: the cursor stays on the story
+                gStory.storyStep = 0;
+                gSession.menuCursorY += EntryStep;
+                gSession.inputWait = 6;
             }
         }
         break;
     case DirDown:
-        if (menuCursorY < LastEntryY) {
-            menuCursorY += EntryStep;
-            inputWait = 6;
-            if (storyStep == 1) {
-                storyStep = 0;
-                menuCursorY -= EntryStep;
-                inputWait = 6;
+        if (gSession.menuCursorY < LastEntryY) {
+            gSession.menuCursorY += EntryStep;
+            gSession.inputWait = 6;
+            if (gStory.storyStep == 1) {
+                gStory.storyStep = 0;
+                gSession.menuCursorY -= EntryStep;
+                gSession.inputWait = 6;
             }
         }
         break;
@@ -142,8 +145,8 @@ void Act(int d) {
 
 void UpdateTitle() {
     DrawMenu();
-    if (inputWait > 0) inputWait -= 1;
-    if (inputWait == 0) Act(ReadDirection());
+    if (gSession.inputWait > 0) gSession.inputWait -= 1;
+    if (gSession.inputWait == 0) Act(ReadDirection());
     // After the input, so the box shows in the very pass it opens.
-    if (storyStep == 1) DrawStoryBox();
+    if (gStory.storyStep == 1) DrawStoryBox();
 }

@@ -1,7 +1,7 @@
 #include "headless/state_dump.h"
 
-#include "app/session.h"
-#include "lectures/lectures.h"
+#include "app/session_state.h"
+#include "lectures/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -40,64 +40,64 @@ void WriteStateJson(FILE* out) {
     Json j{out};
     fputc('{', out);
     // Session.
-    j.Int("screenState", screenState);
-    j.Int("screenPage", screenPage);
-    j.Int("inputWait", inputWait);
-    j.Int("frameCounter", frameCounter);
-    j.Int("drawSpeed", drawSpeed);
-    j.Int("storyStep", storyStep);
-    j.Int("storyShortcutStep", storyShortcutStep);
-    j.Int("continuesLeft", continuesLeft);
-    j.Int("storyTotal", storyTotal);
-    j.Int("menuCursorY", menuCursorY);
+    j.Int("screenState", gSession.screenState);
+    j.Int("screenPage", gSession.screenPage);
+    j.Int("inputWait", gSession.inputWait);
+    j.Int("frameCounter", gSession.frameCounter);
+    j.Int("drawSpeed", gSession.drawSpeed);
+    j.Int("storyStep", gStory.storyStep);
+    j.Int("storyShortcutStep", gStory.storyShortcutStep);
+    j.Int("continuesLeft", gStory.continuesLeft);
+    j.Int("storyTotal", gStory.storyTotal);
+    j.Int("menuCursorY", gSession.menuCursorY);
     // Setup.
-    j.Ints("paramLevel", paramLevel);
-    j.Int("restPoints", restPoints);
-    j.Int("paramCode", paramCode);
-    j.Int("setupCursorY", setupCursorY);
-    j.Int("playMusicIndex", playMusicIndex);
+    j.Ints("paramLevel", gSetup.paramLevel);
+    j.Int("restPoints", gSetup.restPoints);
+    j.Int("paramCode", gSetup.paramCode);
+    j.Int("setupCursorY", gSetup.setupCursorY);
+    j.Int("playMusicIndex", gSetup.playMusicIndex);
     // Round.
     j.Int("amoebaPointCount", amoebaPointCount);
     j.Int("bacteriaSlots", bacteriaSlots);
-    j.Float("amoebaX", amoebaX);
-    j.Float("amoebaY", amoebaY);
-    j.Float("amoebaVX", amoebaVX);
-    j.Float("amoebaVY", amoebaVY);
-    j.Float("amoebaStamina", amoebaStamina);
-    j.Float("amoebaAlive", amoebaAlive);
-    j.Float("amoebaSpeed", amoebaSpeed);
-    j.Float("amoebaFluidity", amoebaFluidity);
-    j.Float("poisonResistance", poisonResistance);
-    j.Int("staminaMax", staminaMax);
-    j.Int("growthPower", growthPower);
-    j.Int("bacteriaAlive", bacteriaAlive);
-    j.Int("greenCount", greenCount);
-    j.Int("redCount", redCount);
-    j.Int("blueCount", blueCount);
-    j.Int("eatenCount", eatenCount);
-    j.Int("enemyLevel", enemyLevel);
-    j.Int("levelProgress", levelProgress);
-    j.Int("levelInterval", levelInterval);
-    j.Int("roundFrames", roundFrames);
-    j.Int("score", score);
-    j.Int("finalScore", finalScore);
-    j.Int("comboCount", comboCount);
-    j.Int("comboTimer", comboTimer);
-    j.Int("comboLabelTimer", comboLabelTimer);
-    j.Int("maxCombo", maxCombo);
-    j.Int("nextComboMilestone", nextComboMilestone);
-    j.Int("comboFlash", comboFlash);
-    j.Int("boostLevel", boostLevel);
-    j.Ints("eatsPerFrame", eatsPerFrame);
-    j.Int("maxFrameAverage", maxFrameAverage);
-    j.Int("levelUpFlash", levelUpFlash);
-    j.Int("framesSinceEat", framesSinceEat);
-    j.Int("roundEndReason", roundEndReason);
+    j.Float("amoebaX", gRound.amoebaX);
+    j.Float("amoebaY", gRound.amoebaY);
+    j.Float("amoebaVX", gRound.amoebaVX);
+    j.Float("amoebaVY", gRound.amoebaVY);
+    j.Float("amoebaStamina", gRound.amoebaStamina);
+    j.Float("amoebaAlive", gRound.amoebaAlive);
+    j.Float("amoebaSpeed", gRound.amoebaSpeed);
+    j.Float("amoebaFluidity", gRound.amoebaFluidity);
+    j.Float("poisonResistance", gRound.poisonResistance);
+    j.Int("staminaMax", gRound.staminaMax);
+    j.Int("growthPower", gRound.growthPower);
+    j.Int("bacteriaAlive", gRound.bacteriaAlive);
+    j.Int("greenCount", gRound.greenCount);
+    j.Int("redCount", gRound.redCount);
+    j.Int("blueCount", gRound.blueCount);
+    j.Int("eatenCount", gRound.eatenCount);
+    j.Int("enemyLevel", gRound.enemyLevel);
+    j.Int("levelProgress", gRound.levelProgress);
+    j.Int("levelInterval", gRound.levelInterval);
+    j.Int("roundFrames", gRound.roundFrames);
+    j.Int("score", gRound.score);
+    j.Int("finalScore", gRound.finalScore);
+    j.Int("comboCount", gRound.comboCount);
+    j.Int("comboTimer", gRound.comboTimer);
+    j.Int("comboLabelTimer", gRound.comboLabelTimer);
+    j.Int("maxCombo", gRound.maxCombo);
+    j.Int("nextComboMilestone", gRound.nextComboMilestone);
+    j.Int("comboFlash", gRound.comboFlash);
+    j.Int("boostLevel", gRound.boostLevel);
+    j.Ints("eatsPerFrame", gRound.eatsPerFrame);
+    j.Int("maxFrameAverage", gRound.maxFrameAverage);
+    j.Int("levelUpFlash", gRound.levelUpFlash);
+    j.Int("framesSinceEat", gRound.framesSinceEat);
+    j.Int("roundEndReason", gRound.roundEndReason);
     j.Key("bacteria");
     fputc('[', out);
     bool firstB = true;
     for (int s = 0; s < bacteriaSlots; ++s) {
-        const Bacterium& b = bacteria[s];
+        const Bacterium& b = gRound.bacteria[s];
         if (b.age <= 0) continue;
         fprintf(out, "%s[%d, %.9g, %.9g, %d, %d]", firstB ? "" : ", ", s, (double)b.x, (double)b.y,
                 b.age, b.colour);
@@ -106,28 +106,29 @@ void WriteStateJson(FILE* out) {
     fputc(']', out);
     j.Key("amoebaBody");
     for (int i = 0; i < amoebaPointCount; ++i)
-        fprintf(out, "%s[%.9g, %.9g]", i ? ", " : "[", (double)amoebaBody[i].x,
-                (double)amoebaBody[i].y);
+        fprintf(out, "%s[%.9g, %.9g]", i ? ", " : "[", (double)gRound.amoebaBody[i].x,
+                (double)gRound.amoebaBody[i].y);
     fputc(']', out);
     // Records.
     j.Key("ranking");
     for (int k = 0; k < 10; ++k)
         fprintf(out, "%s{\"score\": %u, \"name\": [%d, %d, %d], \"paramCode\": %d}", k ? ", " : "[",
-                ranking[k].score, ranking[k].name[0], ranking[k].name[1], ranking[k].name[2],
-                ranking[k].paramCode);
+                gRecords.ranking[k].score, gRecords.ranking[k].name[0], gRecords.ranking[k].name[1],
+                gRecords.ranking[k].name[2], gRecords.ranking[k].paramCode);
     fputc(']', out);
-    j.Int("storyResult", storyResult);
-    j.Int("newRank", newRank);
-    j.Int("namePos", namePos);
-    j.Int("nameInputWait", nameInputWait);
+    j.Int("storyResult", gRecords.storyResult);
+    j.Int("newRank", gRecords.newRank);
+    j.Int("namePos", gRecords.namePos);
+    j.Int("nameInputWait", gRecords.nameInputWait);
     j.Key("nameColour");
-    fprintf(out, "[%u, %u, %u]", nameColour[0], nameColour[1], nameColour[2]);
-    j.Int("lastRank", lastRank);
+    fprintf(out, "[%u, %u, %u]", gRecords.nameColour[0], gRecords.nameColour[1],
+            gRecords.nameColour[2]);
+    j.Int("lastRank", gRecords.lastRank);
     // Story and lectures.
-    j.Int("opponentScore", opponentScore);
-    j.Int("matchResult", matchResult);
-    j.Int("storyFlag", storyFlag);
-    j.Int("lecturePage", lecturePage);
+    j.Int("opponentScore", gStory.opponentScore);
+    j.Int("matchResult", gStory.matchResult);
+    j.Int("storyFlag", gStory.storyFlag);
+    j.Int("lecturePage", gResearch.lecturePage);
     // The platform's side.
     j.Key("music");
     const char* music = PlatformCurrentMusic();

@@ -1,8 +1,8 @@
 // The research screen: a menu of seven topics, each a short illustrated dialogue.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "lectures/lecture_pages.h"
-#include "lectures/lectures.h"
+#include "lectures/research_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 
@@ -14,7 +14,7 @@ constexpr int FormulaFirstPage = 13, FormulaLastPage = 19;
 int LastReachableTopic() {
     int last = 4;
     for (int k = 5; k < LectureTopicCount; ++k)
-        if (ranking[0].score >= lectureTopics[k].unlockScore) last = k;
+        if (gRecords.ranking[0].score >= lectureTopics[k].unlockScore) last = k;
     return last;
 }
 
@@ -55,46 +55,47 @@ void DrawPage(int number) {
 void MenuInput(int last) {
     switch (ReadDirection()) {
     case DirUp:
-        if (screenPage > FirstTopicY) {
-            screenPage -= TopicStep;
-            inputWait = 7;
+        if (gSession.screenPage > FirstTopicY) {
+            gSession.screenPage -= TopicStep;
+            gSession.inputWait = 7;
         }
         break;
     case DirDown:
-        if (screenPage < FirstTopicY + TopicStep * last) {
-            screenPage += TopicStep;
-            inputWait = 7;
+        if (gSession.screenPage < FirstTopicY + TopicStep * last) {
+            gSession.screenPage += TopicStep;
+            gSession.inputWait = 7;
         }
         break;
     case DirRight: {
         PlaySound(sndCursor31, PlayBack, 1);
-        inputWait = 6;
-        int k = (screenPage - FirstTopicY) / TopicStep;
-        if (screenPage >= FirstTopicY && k <= last) lecturePage = lectureTopics[k].firstPage;
+        gSession.inputWait = 6;
+        int k = (gSession.screenPage - FirstTopicY) / TopicStep;
+        if (gSession.screenPage >= FirstTopicY && k <= last)
+            gResearch.lecturePage = lectureTopics[k].firstPage;
         break;
     }
     case DirLeft:
-        screenState = ScreenTitle;
+        gSession.screenState = ScreenTitle;
         PlaySound(sndBuuu, PlayBack, 1);
-        inputWait = 10;
-        screenPage = 0;
-        lecturePage = 0;
+        gSession.inputWait = 10;
+        gSession.screenPage = 0;
+        gResearch.lecturePage = 0;
         break;
     }
 }
 
 // Any direction turns the page; a lecture is read to its end.
 void TurnPage() {
-    int topic = LectureTopicOfPage(lecturePage);
-    if (topic < 0 || !FindLecturePage(lecturePage)) return;
-    if (inputWait != 0 || ReadDirection() == DirNone) return;
-    if (lecturePage < lectureTopics[topic].lastPage) {
-        lecturePage += 1;
-        inputWait = 7;
+    int topic = LectureTopicOfPage(gResearch.lecturePage);
+    if (topic < 0 || !FindLecturePage(gResearch.lecturePage)) return;
+    if (gSession.inputWait != 0 || ReadDirection() == DirNone) return;
+    if (gResearch.lecturePage < lectureTopics[topic].lastPage) {
+        gResearch.lecturePage += 1;
+        gSession.inputWait = 7;
         PlaySound(sndCursor31, PlayBack, 1);
     } else {
-        lecturePage = 0;
-        inputWait = 10;
+        gResearch.lecturePage = 0;
+        gSession.inputWait = 10;
         PlaySound(sndSe013, PlayBack, 1);
     }
 }
@@ -115,9 +116,9 @@ void DrawTopicMenu() {
         PrintfWithFont(320 - w / 2, 50 + TopicStep * k, white, font24, "%s", label);
     }
 
-    int m = (int)((frameCounter / 4u) % 10u);
+    int m = (int)((gSession.frameCounter / 4u) % 10u);
     unsigned int colour = MakeColor(230 - 10 * m, 120 + 10 * m, 200);
-    int c = screenPage;
+    int c = gSession.screenPage;
     DrawRect(170, c, 460, c + 28, colour, 0);
     DrawRect(168, c - 2, 462, c + 30, colour, 0);
 }
@@ -125,8 +126,8 @@ void DrawTopicMenu() {
 void UpdateResearch() {
     DrawTopicMenu();
     int last = LastReachableTopic();
-    if (inputWait > 0) inputWait -= 1;
-    if (inputWait == 0 && lecturePage == 0) MenuInput(last);
-    DrawPage(lecturePage);
+    if (gSession.inputWait > 0) gSession.inputWait -= 1;
+    if (gSession.inputWait == 0 && gResearch.lecturePage == 0) MenuInput(last);
+    DrawPage(gResearch.lecturePage);
     TurnPage();
 }

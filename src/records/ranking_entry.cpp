@@ -2,7 +2,7 @@
 #include "records/records.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 #include "setup/setup_state.h"
@@ -25,63 +25,63 @@ int StepLetter(int letter, int step) {
 void InsertRanking() {
     // Count the entries beaten from the bottom; an equal score keeps its place above.
     int beaten = 0;
-    while (beaten < 10 && ranking[9 - beaten].score < finalScore) beaten += 1;
-    newRank = 11 - beaten;
-    if (newRank <= 10) {
+    while (beaten < 10 && gRecords.ranking[9 - beaten].score < gRound.finalScore) beaten += 1;
+    gRecords.newRank = 11 - beaten;
+    if (gRecords.newRank <= 10) {
         int name[3] = {65, 66, 67};
-        if (lastRank != 11) // the name typed last in this run saves typing it again
-            for (int j = 0; j < 3; ++j) name[j] = ranking[lastRank - 1].name[j];
-        for (int i = 9; i >= newRank; --i) ranking[i] = ranking[i - 1];
-        RankEntry& e = ranking[newRank - 1];
-        e.score = finalScore;
+        if (gRecords.lastRank != 11) // the name typed last in this run saves typing it again
+            for (int j = 0; j < 3; ++j) name[j] = gRecords.ranking[gRecords.lastRank - 1].name[j];
+        for (int i = 9; i >= gRecords.newRank; --i) gRecords.ranking[i] = gRecords.ranking[i - 1];
+        RankEntry& e = gRecords.ranking[gRecords.newRank - 1];
+        e.score = gRound.finalScore;
         for (int j = 0; j < 3; ++j) e.name[j] = name[j];
-        e.paramCode = paramCode;
-        namePos = 1;
-        lastRank = newRank;
+        e.paramCode = gSetup.paramCode;
+        gRecords.namePos = 1;
+        gRecords.lastRank = gRecords.newRank;
     }
-    inputWait = 10;
-    screenPage = 0;
+    gSession.inputWait = 10;
+    gSession.screenPage = 0;
 }
 
 void StepNameEntry() {
     const unsigned int plain = MakeColor(230, 230, 230);
-    int y = 100 + 30 * (newRank - 1);
-    int* name = ranking[newRank - 1].name;
+    int y = 100 + 30 * (gRecords.newRank - 1);
+    int* name = gRecords.ranking[gRecords.newRank - 1].name;
     int keys = ReadPadState(PadKeyboardAndPad1);
-    if (nameInputWait == 0) {
+    if (gRecords.nameInputWait == 0) {
         if (keys & PadUp) {
-            name[namePos - 1] = StepLetter(name[namePos - 1], 1);
-            nameInputWait = 7;
+            name[gRecords.namePos - 1] = StepLetter(name[gRecords.namePos - 1], 1);
+            gRecords.nameInputWait = 7;
             PlaySound(sndCursor31, PlayBack, 1);
         }
         if (keys & PadDown) {
-            name[namePos - 1] = StepLetter(name[namePos - 1], -1);
-            nameInputWait = 7;
+            name[gRecords.namePos - 1] = StepLetter(name[gRecords.namePos - 1], -1);
+            gRecords.nameInputWait = 7;
             PlaySound(sndCursor31, PlayBack, 1);
         }
         if (keys & PadLeft) {
-            if (namePos > 1) namePos -= 1;
-            nameInputWait = 7;
+            if (gRecords.namePos > 1) gRecords.namePos -= 1;
+            gRecords.nameInputWait = 7;
             PlaySound(sndCursor31, PlayBack, 1);
-            nameColour[namePos] = plain;
+            gRecords.nameColour[gRecords.namePos] = plain;
         }
         if (keys & PadRight) {
-            namePos += 1;
-            nameInputWait = 7;
+            gRecords.namePos += 1;
+            gRecords.nameInputWait = 7;
             PlaySound(sndCursor31, PlayBack, 1);
-            nameColour[namePos - 2] = plain;
+            gRecords.nameColour[gRecords.namePos - 2] = plain;
         }
     }
-    if (namePos >= 1 && namePos <= 3) {
-        int t = (int)(frameCounter % 30u) * 5;
-        nameColour[namePos - 1] = MakeColor(250, 200 - t, 50 + t);
+    if (gRecords.namePos >= 1 && gRecords.namePos <= 3) {
+        int t = (int)(gSession.frameCounter % 30u) * 5;
+        gRecords.nameColour[gRecords.namePos - 1] = MakeColor(250, 200 - t, 50 + t);
     }
-    if (namePos == 4) {
+    if (gRecords.namePos == 4) {
         PlaySound(sndDecide9, PlayBack, 1);
-        screenPage = 0;
-        inputWait = 10;
+        gSession.screenPage = 0;
+        gSession.inputWait = 10;
         Delay(100);
     }
     for (int j = 0; j < 3; ++j)
-        PrintfWithFont(325 + 15 * j, y, nameColour[j], font22, "%c", name[j]);
+        PrintfWithFont(325 + 15 * j, y, gRecords.nameColour[j], font22, "%c", name[j]);
 }

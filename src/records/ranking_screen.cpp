@@ -3,7 +3,7 @@
 #include "records/records.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 
@@ -35,7 +35,7 @@ const ScoreTitle& TitleFor(uint32_t score) {
 }
 
 const char* StoryLabel() {
-    switch (storyResult) {
+    switch (gRecords.storyResult) {
     case StoryLostRound1:
         return "１回戦敗退";
     case StoryLostRound2:
@@ -78,15 +78,15 @@ void DrawRankingTable() {
     DrawTextWithFont(400, 72, "GRMFS", gold, font22, 0, 0);
 
     for (int i = 0; i < 10; ++i) {
-        const RankEntry& e = ranking[i];
+        const RankEntry& e = gRecords.ranking[i];
         int y = 100 + 30 * i;
         unsigned int rowColour = MakeColor(250 - 8 * i, 200 + 5 * i, 220 + 3 * i);
         PrintfWithFont(50, y, orange, font24, "%2d", i + 1);
         PrintfWithFont(90, y, rowColour, font22, " = %10u0", e.score);
         PrintfWithFont(400, y, rowColour, font22, "%d", e.paramCode);
-        if (i == newRank - 1 && namePos != 4) {
+        if (i == gRecords.newRank - 1 && gRecords.namePos != 4) {
             StepNameEntry();
-            if (nameInputWait > 0) nameInputWait -= 1;
+            if (gRecords.nameInputWait > 0) gRecords.nameInputWait -= 1;
         } else {
             PrintfWithFont(325, y, MakeColor(230, 60, 40), font22, "%c%c%c", e.name[0], e.name[1],
                            e.name[2]);
@@ -95,8 +95,8 @@ void DrawRankingTable() {
         DrawTextWithFont(490, y, t.text, MakeColor(t.r, t.g, t.b), font22, 0, 0);
     }
 
-    if (newRank != 11) {
-        int top = 96 + 30 * (newRank - 1);
+    if (gRecords.newRank != 11) {
+        int top = 96 + 30 * (gRecords.newRank - 1);
         DrawRect(30, top, 610, top + 32, gold, 0);
     }
 }
@@ -104,16 +104,17 @@ void DrawRankingTable() {
 void UpdateRanking() {
     DrawImage(0, 0, imgRankBack, 0);
     DrawRankingTable();
-    if (inputWait > 0) inputWait -= 1;
-    if (namePos != 4 || inputWait != 0 || ReadDirection() == DirNone) return;
+    if (gSession.inputWait > 0) gSession.inputWait -= 1;
+    if (gRecords.namePos != 4 || gSession.inputWait != 0 || ReadDirection() == DirNone) return;
     PlaySound(sndCursor31, PlayBack, 1);
-    if (screenPage == 0) { // came from a round: the ranking's loop gives way to the title tune
+    if (gSession.screenPage ==
+        0) { // came from a round: the ranking's loop gives way to the title tune
         StopSound(sndLoop2);
         PlayMusicFile("media\\tamsp12.mid", PlayLoop);
     }
     Delay(100);
     WriteScoreFile();
-    screenState = ScreenTitle;
+    gSession.screenState = ScreenTitle;
     ResetRound();
-    inputWait = 10;
+    gSession.inputWait = 10;
 }

@@ -3,7 +3,7 @@
 // wrap instead of overflowing.
 #include "records/records.h"
 
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -53,17 +53,17 @@ struct NumberReader {
 
 void FillDefaults() {
     for (int k = 0; k < 10; ++k) {
-        ranking[k].score = 900000000u - 50000000u * (unsigned)k;
-        for (int& c : ranking[k].name) c = 90 - k;
-        ranking[k].paramCode = 34334;
+        gRecords.ranking[k].score = 900000000u - 50000000u * (unsigned)k;
+        for (int& c : gRecords.ranking[k].name) c = 90 - k;
+        gRecords.ranking[k].paramCode = 34334;
     }
-    storyResult = 10000 + RandomUpTo(5000);
+    gRecords.storyResult = 10000 + RandomUpTo(5000);
 }
 
 void Refill() {
     for (int k = 0; k < 10; ++k) {
-        for (int j = 0; j < 3; ++j) ranking[k].name[j] = TamperMark[j];
-        ranking[k].score = (uint32_t)((10 - k) * 654321 + RandomUpTo(100000));
+        for (int j = 0; j < 3; ++j) gRecords.ranking[k].name[j] = TamperMark[j];
+        gRecords.ranking[k].score = (uint32_t)((10 - k) * 654321 + RandomUpTo(100000));
     }
 }
 
@@ -81,28 +81,28 @@ bool Decode(NumberReader& in) {
         for (int j = 0; j < 3; ++j) {
             int32_t stored = a[j + 2];
             if (stored % key != 0) {
-                for (int m = 0; m < 3; ++m) ranking[k].name[m] = TamperMark[m];
+                for (int m = 0; m < 3; ++m) gRecords.ranking[k].name[m] = TamperMark[m];
                 break;
             }
             int32_t c = Wrap((int64_t)(stored / key) - (int64_t)j * a[1]);
             if (c < 0 || c > 255) { // not a single-byte letter: marked like a bad key
-                for (int m = 0; m < 3; ++m) ranking[k].name[m] = TamperMark[m];
+                for (int m = 0; m < 3; ++m) gRecords.ranking[k].name[m] = TamperMark[m];
                 break;
             }
-            ranking[k].name[j] = c;
+            gRecords.ranking[k].name[j] = c;
             w = Add(w, c % key);
         }
         w = Add(w, 3 * ScoreLetterAddend);
         sumW = Add(sumW, w);
         lastW = w;
-        ranking[k].score = (uint32_t)Add(Mul(a[6], w), a[5]);
-        ranking[k].paramCode = Add(Mul(a[8], w), a[7]);
+        gRecords.ranking[k].score = (uint32_t)Add(Mul(a[6], w), a[5]);
+        gRecords.ranking[k].paramCode = Add(Mul(a[8], w), a[7]);
     }
     int32_t speed, story, check;
     if (!in.Next(speed)) return false;
-    drawSpeed = speed;
+    gSession.drawSpeed = speed;
     if (!in.Next(story) || lastW <= 0) return false;
-    storyResult = story / lastW;
+    gRecords.storyResult = story / lastW;
     if (!in.Next(check)) return false;
     return Wrap((int64_t)check - sumR) == sumW;
 }
@@ -135,7 +135,7 @@ void WriteScoreFile() {
     int32_t sumW = 0, sumR = 0, w = 0;
     bool ok = true;
     for (int k = 0; k < 10; ++k) {
-        const RankEntry& e = ranking[k];
+        const RankEntry& e = gRecords.ranking[k];
         int32_t key = ScoreKeyMin + RandomUpTo(ScoreKeyMax - ScoreKeyMin);
         int32_t n1 = key + ScoreKeyOffset;
         int32_t num[8];
@@ -156,7 +156,9 @@ void WriteScoreFile() {
             if (fprintf(f, "%d ", v) < 0) ok = false;
         }
     }
-    if (fprintf(f, "%d %d %d ", drawSpeed, Mul(storyResult, w), Add(sumW, sumR)) < 0) ok = false;
+    if (fprintf(f, "%d %d %d ", gSession.drawSpeed, Mul(gRecords.storyResult, w), Add(sumW, sumR)) <
+        0)
+        ok = false;
     if (fflush(f) != 0 || fsync(fileno(f)) != 0) ok = false;
     if (fclose(f) != 0) ok = false;
     if (!ok || rename(TempName, FileName) != 0) {

@@ -11,26 +11,26 @@ namespace {
 void Steer() {
     int bits = ReadPadState(PadKeyboardAndPad1);
     if (bits & PadUp) {
-        amoebaVY -= 0.1 * amoebaSpeed;
-        if (amoebaVY < -amoebaSpeed) amoebaVY = -amoebaSpeed;
+        gRound.amoebaVY -= 0.1 * gRound.amoebaSpeed;
+        if (gRound.amoebaVY < -gRound.amoebaSpeed) gRound.amoebaVY = -gRound.amoebaSpeed;
     }
     if (bits & PadDown) {
-        amoebaVY += 0.1 * amoebaSpeed;
-        if (amoebaVY > amoebaSpeed) amoebaVY = amoebaSpeed;
+        gRound.amoebaVY += 0.1 * gRound.amoebaSpeed;
+        if (gRound.amoebaVY > gRound.amoebaSpeed) gRound.amoebaVY = gRound.amoebaSpeed;
     }
     if (bits & PadLeft) {
-        amoebaVX -= 0.1 * amoebaSpeed;
-        if (amoebaVX < -amoebaSpeed) amoebaVX = -amoebaSpeed;
+        gRound.amoebaVX -= 0.1 * gRound.amoebaSpeed;
+        if (gRound.amoebaVX < -gRound.amoebaSpeed) gRound.amoebaVX = -gRound.amoebaSpeed;
     }
     if (bits & PadRight) {
-        amoebaVX += 0.1 * amoebaSpeed;
-        if (amoebaVX > amoebaSpeed) amoebaVX = amoebaSpeed;
+        gRound.amoebaVX += 0.1 * gRound.amoebaSpeed;
+        if (gRound.amoebaVX > gRound.amoebaSpeed) gRound.amoebaVX = gRound.amoebaSpeed;
     }
-    amoebaX += amoebaVX;
-    amoebaY += amoebaVY;
-    if (FartherThan(amoebaX, amoebaY, DishX, DishY, AmoebaLimit)) {
-        amoebaX -= amoebaVX;
-        amoebaY -= amoebaVY;
+    gRound.amoebaX += gRound.amoebaVX;
+    gRound.amoebaY += gRound.amoebaVY;
+    if (FartherThan(gRound.amoebaX, gRound.amoebaY, DishX, DishY, AmoebaLimit)) {
+        gRound.amoebaX -= gRound.amoebaVX;
+        gRound.amoebaY -= gRound.amoebaVY;
     }
 }
 
@@ -55,14 +55,16 @@ void Springs() {
         anglesReady = true;
     }
     for (int i = 0; i < 31; ++i) {
-        Point& p = amoebaBody[i];
-        float dist = RoundedDistance(amoebaX, amoebaY, p.x, p.y);
+        Point& p = gRound.amoebaBody[i];
+        float dist = RoundedDistance(gRound.amoebaX, gRound.amoebaY, p.x, p.y);
         if (dist == 0) continue; // a point on the centre has no direction to pull along
-        float placeX = (float)(amoebaX + cosines[i] * amoebaStamina);
-        float placeY = (float)(amoebaY + sines[i] * amoebaStamina);
+        float placeX = (float)(gRound.amoebaX + cosines[i] * gRound.amoebaStamina);
+        float placeY = (float)(gRound.amoebaY + sines[i] * gRound.amoebaStamina);
         float offX = placeX - p.x, offY = placeY - p.y;
-        float moveX = Limit(amoebaSpeed * amoebaFluidity * offX / dist, amoebaSpeed);
-        float moveY = Limit(amoebaSpeed * amoebaFluidity * offY / dist, amoebaSpeed);
+        float moveX =
+            Limit(gRound.amoebaSpeed * gRound.amoebaFluidity * offX / dist, gRound.amoebaSpeed);
+        float moveY =
+            Limit(gRound.amoebaSpeed * gRound.amoebaFluidity * offY / dist, gRound.amoebaSpeed);
         p.x += moveX;
         p.y += moveY;
         if (FartherThan(p.x, p.y, DishX, DishY, BodyLimit)) {
@@ -70,34 +72,35 @@ void Springs() {
             p.y -= moveY;
         }
     }
-    amoebaBody[30] = amoebaBody[0];
+    gRound.amoebaBody[30] = gRound.amoebaBody[0];
 }
 
 } // namespace
 
 void StepAmoeba() {
-    if (amoebaAlive > 0) Steer();
-    amoebaVX -= amoebaVX * 0.1;
-    amoebaVY -= amoebaVY * 0.1;
+    if (gRound.amoebaAlive > 0) Steer();
+    gRound.amoebaVX -= gRound.amoebaVX * 0.1;
+    gRound.amoebaVY -= gRound.amoebaVY * 0.1;
     Springs();
 
     // The fan's centre: halfway between point 0 and the point opposite it.
-    float mx = (amoebaBody[0].x + amoebaBody[15].x) * 0.5;
-    float my = (amoebaBody[0].y + amoebaBody[15].y) * 0.5;
+    float mx = (gRound.amoebaBody[0].x + gRound.amoebaBody[15].x) * 0.5;
+    float my = (gRound.amoebaBody[0].y + gRound.amoebaBody[15].y) * 0.5;
 
-    float q = amoebaStamina / staminaMax;
-    unsigned int colour =
-        MakeColor((int)(240 - 240 * q), (int)(120 * q + 70 + comboFlash), (int)(120 * q + 120));
-    if (comboFlash > 0) comboFlash -= 2;
+    float q = gRound.amoebaStamina / gRound.staminaMax;
+    unsigned int colour = MakeColor((int)(240 - 240 * q), (int)(120 * q + 70 + gRound.comboFlash),
+                                    (int)(120 * q + 120));
+    if (gRound.comboFlash > 0) gRound.comboFlash -= 2;
 
     for (int i = 0; i < 30; ++i)
-        DrawTri((int)amoebaBody[i].x, (int)amoebaBody[i].y, (int)amoebaBody[i + 1].x,
-                (int)amoebaBody[i + 1].y, (int)mx, (int)my, colour, 1);
+        DrawTri((int)gRound.amoebaBody[i].x, (int)gRound.amoebaBody[i].y,
+                (int)gRound.amoebaBody[i + 1].x, (int)gRound.amoebaBody[i + 1].y, (int)mx, (int)my,
+                colour, 1);
 
-    if (comboLabelTimer > 0) {
-        int w = MeasureTextWithFont(font16, "x%d", comboCount);
+    if (gRound.comboLabelTimer > 0) {
+        int w = MeasureTextWithFont(font16, "x%d", gRound.comboCount);
         PrintfWithFont((int)(mx - w / 2), (int)(my - 8), MakeColor(240, 20, 30), font16, "x%d",
-                       comboCount);
-        comboLabelTimer -= 1;
+                       gRound.comboCount);
+        gRound.comboLabelTimer -= 1;
     }
 }

@@ -1,7 +1,7 @@
 #include "round/round_state.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/reach.h"
 #include "setup/setup_state.h"
@@ -30,23 +30,23 @@ void MakeAgeColours() {
 }
 
 void FreeSlot(int k) {
-    bacteria[k].age = 0;
+    gRound.bacteria[k].age = 0;
     if (k < freeHint) freeHint = k;
 }
 
 int FirstFreeSlot() {
-    while (freeHint < 1500 && bacteria[freeHint].age != 0) ++freeHint;
+    while (freeHint < 1500 && gRound.bacteria[freeHint].age != 0) ++freeHint;
     return freeHint < 1500 ? freeHint : -1;
 }
 
 void EndRound(int reason, int screen) {
     StopMusicFile();
-    amoebaAlive = 0;
-    roundEndReason = reason;
+    gRound.amoebaAlive = 0;
+    gRound.roundEndReason = reason;
     if (reason == 0) PlaySound(sndBuuu, PlayBack, 1);
-    boostLevel = 0;
-    screenState = screen;
-    inputWait = NowMillis();
+    gRound.boostLevel = 0;
+    gSession.screenState = screen;
+    gSession.inputWait = NowMillis();
     PlaySound(sndSoft003, PlayBack, 1);
 }
 
@@ -54,15 +54,15 @@ void Breed(int j) {
     int k = FirstFreeSlot();
     if (k < 0) return;
     // The parent may have died this turn and its slot be the one the child takes.
-    const float x = bacteria[j].x, y = bacteria[j].y;
-    const int colour = bacteria[j].colour;
-    Bacterium& child = bacteria[k];
-    child.age = RandomUpTo(50) + 10 * enemyLevel + 50;
+    const float x = gRound.bacteria[j].x, y = gRound.bacteria[j].y;
+    const int colour = gRound.bacteria[j].colour;
+    Bacterium& child = gRound.bacteria[k];
+    child.age = RandomUpTo(50) + 10 * gRound.enemyLevel + 50;
     child.colour = colour;
     if (colour == Red) {
         // Red children land toward the amoeba, the nearer the higher the level.
-        int divisor = 4 - enemyLevel / 4;
-        float px = (amoebaX - x) / divisor, py = (amoebaY - y) / divisor;
+        int divisor = 4 - gRound.enemyLevel / 4;
+        float px = (gRound.amoebaX - x) / divisor, py = (gRound.amoebaY - y) / divisor;
         int s = (int)RoundedDistance(px, py, 0, 0);
         int x1 = RandomUpTo(s), x2 = RandomUpTo(s);
         child.x = x + px + x1 + x2 - s;
@@ -70,7 +70,7 @@ void Breed(int j) {
         child.y = y + py + y1 + y2 - s;
     } else if (colour == Blue) {
         // Blue children flee from it.
-        float px = (x - amoebaX) * 0.1, py = (y - amoebaY) * 0.1;
+        float px = (x - gRound.amoebaX) * 0.1, py = (y - gRound.amoebaY) * 0.1;
         int x1 = RandomUpTo(20), x2 = RandomUpTo(20);
         child.x = x + px + x1 + x2 - 20;
         int y1 = RandomUpTo(20), y2 = RandomUpTo(20);
@@ -88,48 +88,48 @@ void Breed(int j) {
 }
 
 void Eat(int j) {
-    Bacterium& b = bacteria[j];
+    Bacterium& b = gRound.bacteria[j];
     eatsThisFrame += 1;
-    if (comboTimer == 0) {
-        comboCount = 1;
-        nextComboMilestone = 100;
-        boostLevel = 0;
+    if (gRound.comboTimer == 0) {
+        gRound.comboCount = 1;
+        gRound.nextComboMilestone = 100;
+        gRound.boostLevel = 0;
     } else {
-        comboCount += 1;
+        gRound.comboCount += 1;
     }
     if (b.age > 0) CountColour(b.colour, -1); // one that just died of age was counted off already
     FreeSlot(j);
-    eatenCount += 1;
+    gRound.eatenCount += 1;
 
-    uint32_t base =
-        (uint32_t)b.colour * (uint32_t)enemyLevel *
-        ((uint32_t)frameAverage * (uint32_t)paramLevel[3] * 150u + (uint32_t)comboCount);
-    if (boostLevel > 0) base *= 2;
-    score += base + (uint32_t)restPoints * 10000u;
-    framesSinceEat = 0;
+    uint32_t base = (uint32_t)b.colour * (uint32_t)gRound.enemyLevel *
+                    ((uint32_t)frameAverage * (uint32_t)gSetup.paramLevel[3] * 150u +
+                     (uint32_t)gRound.comboCount);
+    if (gRound.boostLevel > 0) base *= 2;
+    gRound.score += base + (uint32_t)gSetup.restPoints * 10000u;
+    gRound.framesSinceEat = 0;
 
-    if (comboCount >= nextComboMilestone) {
-        nextComboMilestone += 100;
-        comboFlash = 60;
-        score += 100000;
-        if (comboCount % 1000 == 0) {
+    if (gRound.comboCount >= gRound.nextComboMilestone) {
+        gRound.nextComboMilestone += 100;
+        gRound.comboFlash = 60;
+        gRound.score += 100000;
+        if (gRound.comboCount % 1000 == 0) {
             PlaySound(sndYooo, PlayBack, 1);
-            boostLevel += 40;
+            gRound.boostLevel += 40;
         } else {
             PlaySound(sndSe013, PlayBack, 1);
         }
     }
-    if (comboCount > maxCombo) maxCombo = comboCount;
-    comboTimer = 23;
-    if (comboCount >= 5) comboLabelTimer = 24;
+    if (gRound.comboCount > gRound.maxCombo) gRound.maxCombo = gRound.comboCount;
+    gRound.comboTimer = 23;
+    if (gRound.comboCount >= 5) gRound.comboLabelTimer = 24;
 
-    amoebaStamina -= (0.004 * enemyLevel + 0.2) / (45 * poisonResistance);
-    if (amoebaStamina < 3) EndRound(0, ScreenDryUp);
+    gRound.amoebaStamina -= (0.004 * gRound.enemyLevel + 0.2) / (45 * gRound.poisonResistance);
+    if (gRound.amoebaStamina < 3) EndRound(0, ScreenDryUp);
 }
 
 void Turn(int j) {
-    Bacterium& b = bacteria[j];
-    bacteriaAlive += 1;
+    Bacterium& b = gRound.bacteria[j];
+    gRound.bacteriaAlive += 1;
 
     int dx = RandomUpTo(2) - 1;
     int dy = RandomUpTo(2) - 1;
@@ -141,7 +141,7 @@ void Turn(int j) {
         b.y -= dy;
     }
     if (b.age > 240) {
-        if (amoebaAlive > 0) {
+        if (gRound.amoebaAlive > 0) {
             CountColour(b.colour, -1);
             FreeSlot(j);
         } else {
@@ -157,11 +157,11 @@ void Turn(int j) {
     PlotPixel((int)b.x, (int)(b.y - 2), c);
 
     int r = RandomUpTo(12000);
-    if (r + 2 * enemyLevel + boostLevel > 11990 && amoebaAlive > 0) Breed(j);
+    if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0) Breed(j);
 
     // Whatever now sits in the slot (the child, when it took the parent's place) is tested.
-    if (amoebaAlive > 0) {
-        float reach = 2 / amoebaFluidity + 2 + amoebaStamina / 240;
+    if (gRound.amoebaAlive > 0) {
+        float reach = 2 / gRound.amoebaFluidity + 2 + gRound.amoebaStamina / 240;
         if (TouchesBody(body, b.x, b.y, reach)) Eat(j);
     }
 }
@@ -170,40 +170,41 @@ void Turn(int j) {
 
 void StepBacteria() {
     if (!ageColourReady) MakeAgeColours();
-    bacteriaAlive = 0;
-    framesSinceEat += 1;
+    gRound.bacteriaAlive = 0;
+    gRound.framesSinceEat += 1;
     eatsThisFrame = 0;
-    frameAverage = (eatsPerFrame[0] + eatsPerFrame[1] + eatsPerFrame[2]) / 3;
-    if (frameAverage > maxFrameAverage) maxFrameAverage = frameAverage;
+    frameAverage = (gRound.eatsPerFrame[0] + gRound.eatsPerFrame[1] + gRound.eatsPerFrame[2]) / 3;
+    if (frameAverage > gRound.maxFrameAverage) gRound.maxFrameAverage = frameAverage;
 
     body = MeasureBody();
     freeHint = 0;
     for (int j = 0; j < 1500; ++j)
-        if (bacteria[j].age > 0) Turn(j);
+        if (gRound.bacteria[j].age > 0) Turn(j);
 
-    if (bacteriaAlive == 0 && amoebaAlive > 0) EndRound(2, ScreenNiceGame);
-    roundFrames += 1;
-    if (amoebaAlive > 0 && roundFrames >= 10 * levelInterval) EndRound(1, ScreenNiceGame);
-    if (comboTimer > 0) comboTimer -= 1;
-    levelProgress += boostLevel > 0 ? 2 : 1;
-    if (levelProgress > levelInterval && enemyLevel < 10) {
+    if (gRound.bacteriaAlive == 0 && gRound.amoebaAlive > 0) EndRound(2, ScreenNiceGame);
+    gRound.roundFrames += 1;
+    if (gRound.amoebaAlive > 0 && gRound.roundFrames >= 10 * gRound.levelInterval)
+        EndRound(1, ScreenNiceGame);
+    if (gRound.comboTimer > 0) gRound.comboTimer -= 1;
+    gRound.levelProgress += gRound.boostLevel > 0 ? 2 : 1;
+    if (gRound.levelProgress > gRound.levelInterval && gRound.enemyLevel < 10) {
         PlaySound(sndStatus1, PlayBack, 1);
-        enemyLevel += 1;
-        levelProgress = 0;
-        levelUpFlash = 60;
+        gRound.enemyLevel += 1;
+        gRound.levelProgress = 0;
+        gRound.levelUpFlash = 60;
     }
-    if (enemyLevel == 10) levelProgress = levelInterval; // the bar stays full
-    if (amoebaAlive == 0) {
+    if (gRound.enemyLevel == 10) gRound.levelProgress = gRound.levelInterval; // the bar stays full
+    if (gRound.amoebaAlive == 0) {
         // Once the round is over its clocks stand still.
-        levelProgress -= 1;
-        roundFrames -= 1;
+        gRound.levelProgress -= 1;
+        gRound.roundFrames -= 1;
     }
-    if (framesSinceEat > 30 && amoebaAlive > 0) {
-        amoebaStamina += growthPower * 0.05;
-        framesSinceEat = 0;
-        if (amoebaStamina > staminaMax) amoebaStamina = staminaMax;
+    if (gRound.framesSinceEat > 30 && gRound.amoebaAlive > 0) {
+        gRound.amoebaStamina += gRound.growthPower * 0.05;
+        gRound.framesSinceEat = 0;
+        if (gRound.amoebaStamina > gRound.staminaMax) gRound.amoebaStamina = gRound.staminaMax;
     }
-    eatsPerFrame[0] = eatsPerFrame[1];
-    eatsPerFrame[1] = eatsPerFrame[2];
-    eatsPerFrame[2] = eatsThisFrame;
+    gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1];
+    gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2];
+    gRound.eatsPerFrame[2] = eatsThisFrame;
 }

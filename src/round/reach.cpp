@@ -42,8 +42,9 @@ bool FartherThan(float ax, float ay, float bx, float by, float limit) {
 }
 
 BodyBounds MeasureBody() {
-    BodyBounds b = {amoebaBody[0].x, amoebaBody[0].y, amoebaBody[0].x, amoebaBody[0].y};
-    for (const Point& p : amoebaBody) {
+    BodyBounds b = {gRound.amoebaBody[0].x, gRound.amoebaBody[0].y, gRound.amoebaBody[0].x,
+                    gRound.amoebaBody[0].y};
+    for (const Point& p : gRound.amoebaBody) {
         b.minX = std::fmin(b.minX, p.x);
         b.maxX = std::fmax(b.maxX, p.x);
         b.minY = std::fmin(b.minY, p.y);
@@ -58,7 +59,7 @@ bool TouchesBody(const BodyBounds& box, float x, float y, float reach) {
     if (x < box.minX - slack || x > box.maxX + slack || y < box.minY - slack ||
         y > box.maxY + slack)
         return false;
-    for (const Point& p : amoebaBody)
+    for (const Point& p : gRound.amoebaBody)
         if (NearerThan(x, y, p.x, p.y, reach)) return true;
     return false;
 }

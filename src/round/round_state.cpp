@@ -1,30 +1,14 @@
 #include "round/round_state.h"
 
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "setup/setup_state.h"
+#include "story/story_state.h"
 
 #include <cmath>
 
-const int amoebaPointCount = 31;
-const int bacteriaSlots = 1500;
-Bacterium bacteria[1500];
-Point amoebaBody[31];
-
-float amoebaX, amoebaY, amoebaVX, amoebaVY;
-float amoebaStamina, amoebaAlive;
-float amoebaSpeed, amoebaFluidity, poisonResistance;
-int staminaMax, growthPower;
-
-int bacteriaAlive, greenCount, redCount, blueCount, eatenCount;
-int enemyLevel, levelProgress, levelInterval, roundFrames;
-uint32_t score, finalScore;
-int comboCount, comboTimer, comboLabelTimer, maxCombo, nextComboMilestone, comboFlash;
-int boostLevel;
-int eatsPerFrame[3];
-int maxFrameAverage, levelUpFlash, framesSinceEat;
-int roundEndReason;
+RoundState gRound;
 
 double DegToRad(float degrees) {
     float turns = (float)((double)degrees * (1.0 / 180.0));
@@ -33,77 +17,77 @@ double DegToRad(float degrees) {
 
 void CountColour(int colour, int change) {
     if (colour == Green)
-        greenCount += change;
+        gRound.greenCount += change;
     else if (colour == Red)
-        redCount += change;
+        gRound.redCount += change;
     else if (colour == Blue)
-        blueCount += change;
+        gRound.blueCount += change;
 }
 
 void ResetRound() {
-    bacteriaAlive = 650;
+    gRound.bacteriaAlive = 650;
 
-    amoebaX = 310;
-    amoebaY = 240;
-    amoebaVX = 0;
-    amoebaVY = 0;
-    amoebaStamina = 20;
-    amoebaAlive = 1;
-    staminaMax = 30;
-    amoebaSpeed = 3;
-    amoebaFluidity = 1.2f;
-    growthPower = 6;
-    poisonResistance = 1;
+    gRound.amoebaX = 310;
+    gRound.amoebaY = 240;
+    gRound.amoebaVX = 0;
+    gRound.amoebaVY = 0;
+    gRound.amoebaStamina = 20;
+    gRound.amoebaAlive = 1;
+    gRound.staminaMax = 30;
+    gRound.amoebaSpeed = 3;
+    gRound.amoebaFluidity = 1.2f;
+    gRound.growthPower = 6;
+    gRound.poisonResistance = 1;
 
-    greenCount = redCount = blueCount = 0;
+    gRound.greenCount = gRound.redCount = gRound.blueCount = 0;
 
     int step = 360 / (amoebaPointCount - 1);
     for (int i = 0; i < amoebaPointCount; ++i) {
         double a = DegToRad((float)(i * step));
-        amoebaBody[i].x = (float)(amoebaX + std::cos(a) * amoebaStamina);
-        amoebaBody[i].y = (float)(amoebaY + std::sin(a) * amoebaStamina);
+        gRound.amoebaBody[i].x = (float)(gRound.amoebaX + std::cos(a) * gRound.amoebaStamina);
+        gRound.amoebaBody[i].y = (float)(gRound.amoebaY + std::sin(a) * gRound.amoebaStamina);
     }
 
-    for (Bacterium& b : bacteria) b.age = 0;
+    for (Bacterium& b : gRound.bacteria) b.age = 0;
 
     for (int j = 0; j < 650; ++j) {
-        Bacterium& b = bacteria[j];
+        Bacterium& b = gRound.bacteria[j];
         int r = 100 + RandomUpTo(50);
         double a = DegToRad((float)RandomUpTo(360));
         b.x = (float)(DishX + std::cos(a) * r);
         b.y = (float)(DishY + std::sin(a) * r);
         b.age = 2 * RandomUpTo(50);
-        b.colour = storyStep == 131 ? Green : 1 + RandomUpTo(2); // the final: green only
+        b.colour = gStory.storyStep == 131 ? Green : 1 + RandomUpTo(2); // the final: green only
         if (b.age > 0) CountColour(b.colour, +1);
     }
 
-    eatsPerFrame[0] = eatsPerFrame[1] = eatsPerFrame[2] = 0;
-    for (unsigned int& c : nameColour) c = MakeColor(230, 230, 230);
+    gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2] = 0;
+    for (unsigned int& c : gRecords.nameColour) c = MakeColor(230, 230, 230);
 
-    setupCursorY = 100;
+    gSetup.setupCursorY = 100;
 
-    eatenCount = 0;
-    framesSinceEat = 0;
-    enemyLevel = 1;
-    levelProgress = 0;
-    levelInterval = 400;
-    score = 0;
-    finalScore = 0;
-    inputWait = 0;
-    nextComboMilestone = 0;
-    comboTimer = 0;
-    comboCount = 0;
-    comboLabelTimer = 0;
-    roundFrames = 0;
-    maxCombo = 0;
-    maxFrameAverage = 0;
-    comboFlash = 0;
-    roundEndReason = 0;
+    gRound.eatenCount = 0;
+    gRound.framesSinceEat = 0;
+    gRound.enemyLevel = 1;
+    gRound.levelProgress = 0;
+    gRound.levelInterval = 400;
+    gRound.score = 0;
+    gRound.finalScore = 0;
+    gSession.inputWait = 0;
+    gRound.nextComboMilestone = 0;
+    gRound.comboTimer = 0;
+    gRound.comboCount = 0;
+    gRound.comboLabelTimer = 0;
+    gRound.roundFrames = 0;
+    gRound.maxCombo = 0;
+    gRound.maxFrameAverage = 0;
+    gRound.comboFlash = 0;
+    gRound.roundEndReason = 0;
 
-    newRank = 11;
-    namePos = 4;
-    nameInputWait = 7;
+    gRecords.newRank = 11;
+    gRecords.namePos = 4;
+    gRecords.nameInputWait = 7;
 
-    boostLevel = 0;
-    levelUpFlash = 0;
+    gRound.boostLevel = 0;
+    gRound.levelUpFlash = 0;
 }

@@ -20,26 +20,32 @@ constexpr float BacteriaLimit = 195; // a bacterium's distance from the dish cen
 constexpr float AmoebaLimit = 205;   // the amoeba's centre
 constexpr float BodyLimit = 200;     // each body point
 
-extern const int amoebaPointCount; // 31: point 30 repeats point 0
-extern const int bacteriaSlots;    // 1500
-extern Bacterium bacteria[1500];
-extern Point amoebaBody[31];
+constexpr int amoebaPointCount = 31; // point 30 repeats point 0
+constexpr int bacteriaSlots = 1500;
 
-extern float amoebaX, amoebaY, amoebaVX, amoebaVY;
-extern float amoebaStamina; // also the body's radius
-extern float amoebaAlive;   // 1 while the round runs, 0 once it has ended
-extern float amoebaSpeed, amoebaFluidity, poisonResistance;
-extern int staminaMax, growthPower;
+// Everything one round is: a plain value, so it can be copied, compared and hashed.
+struct RoundState {
+    Bacterium bacteria[bacteriaSlots];
+    Point amoebaBody[amoebaPointCount];
 
-extern int bacteriaAlive, greenCount, redCount, blueCount, eatenCount;
-extern int enemyLevel, levelProgress, levelInterval, roundFrames;
-extern uint32_t score;      // tens of points, wraps
-extern uint32_t finalScore; // tens of points, wraps
-extern int comboCount, comboTimer, comboLabelTimer, maxCombo, nextComboMilestone, comboFlash;
-extern int boostLevel;
-extern int eatsPerFrame[3]; // oldest first
-extern int maxFrameAverage, levelUpFlash, framesSinceEat;
-extern int roundEndReason; // 0 dried up, 1 time over, 2 wiped out
+    float amoebaX, amoebaY, amoebaVX, amoebaVY;
+    float amoebaStamina; // also the body's radius
+    float amoebaAlive;   // 1 while the round runs, 0 once it has ended
+    float amoebaSpeed, amoebaFluidity, poisonResistance;
+    int staminaMax, growthPower;
+
+    int bacteriaAlive, greenCount, redCount, blueCount, eatenCount;
+    int enemyLevel, levelProgress, levelInterval, roundFrames;
+    uint32_t score;      // tens of points, wraps
+    uint32_t finalScore; // tens of points, wraps
+    int comboCount, comboTimer, comboLabelTimer, maxCombo, nextComboMilestone, comboFlash;
+    int boostLevel;
+    int eatsPerFrame[3]; // oldest first
+    int maxFrameAverage, levelUpFlash, framesSinceEat;
+    int roundEndReason; // 0 dried up, 1 time over, 2 wiped out
+};
+
+extern RoundState gRound;
 
 double DegToRad(float degrees);
 // Keeps greenCount, redCount and blueCount equal to the live bacteria of each colour.

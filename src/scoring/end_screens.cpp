@@ -3,7 +3,7 @@
 #include "scoring/scoring.h"
 
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "round/round_state.h"
@@ -18,7 +18,7 @@ namespace {
 // Milliseconds since the round ended; inputWait holds the clock reading of that moment.
 // Taken as a 32-bit difference so a clock that wrapped in between still counts forward.
 int SinceRoundEnd() {
-    return (int32_t)((uint32_t)NowMillis() - (uint32_t)inputWait);
+    return (int32_t)((uint32_t)NowMillis() - (uint32_t)gSession.inputWait);
 }
 
 void PrintCentred(int y, int font, unsigned int colour, const char* format, ...)
@@ -46,36 +46,37 @@ void DrawDish(int pose) {
 
 void LeaveWhenAsked() {
     if (SinceRoundEnd() <= 5000 || ReadDirection() <= DirNone) return;
-    if (storyStep == 0) {
+    if (gStory.storyStep == 0) {
         InsertRanking();
-        screenState = ScreenRanking;
+        gSession.screenState = ScreenRanking;
         Delay(200);
         PlaySound(sndLoop2, PlayLoop, 1);
         return;
     }
-    storyStep += 1;
-    if (matchResult != -1) storyTotal += matchResult + continuesLeft + 1;
-    screenState = ScreenStory;
-    inputWait = 10;
-    PlayMusicFile(storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+    gStory.storyStep += 1;
+    if (gStory.matchResult != -1)
+        gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
+    gSession.screenState = ScreenStory;
+    gSession.inputWait = 10;
+    PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
 }
 
 void DrawVerdict() {
-    if (storyStep == 0) {
-        if (ranking[9].score > finalScore)
+    if (gStory.storyStep == 0) {
+        if (gRecords.ranking[9].score > gRound.finalScore)
             DrawImage(440, 90, imgWA43up, 1);
-        else if (ranking[4].score < finalScore)
+        else if (gRecords.ranking[4].score < gRound.finalScore)
             DrawImage(440, 90, imgWA32up, 1);
         return;
     }
     // Opponents post whole units of 100 million shown points.
-    uint32_t target = (uint32_t)opponentScore * 10000000u;
-    if (target > finalScore) {
+    uint32_t target = (uint32_t)gStory.opponentScore * 10000000u;
+    if (target > gRound.finalScore) {
         DrawImage(440, 90, imgWA43up, 1);
-        matchResult = -1;
-    } else if (target + 20u * 10000000u < finalScore) {
+        gStory.matchResult = -1;
+    } else if (target + 20u * 10000000u < gRound.finalScore) {
         DrawImage(440, 90, imgWA32up, 1);
-        matchResult = 1;
+        gStory.matchResult = 1;
     }
 }
 
@@ -83,46 +84,47 @@ void DrawVerdict() {
 
 void DrawFinalTally() {
     const unsigned int lineColour = MakeColor(240, 150, 20);
-    finalScore = score;
+    gRound.finalScore = gRound.score;
     if (SinceRoundEnd() > 1000) {
-        finalScore += (uint32_t)eatenCount * 20000u;
-        PrintCentred(240, font18, lineColour, "サンプル数 %d x２０万 = %d万", eatenCount,
-                     eatenCount * 20);
+        gRound.finalScore += (uint32_t)gRound.eatenCount * 20000u;
+        PrintCentred(240, font18, lineColour, "サンプル数 %d x２０万 = %d万", gRound.eatenCount,
+                     gRound.eatenCount * 20);
     }
     if (SinceRoundEnd() > 1500) {
-        finalScore += (uint32_t)maxCombo * 20000u;
-        PrintCentred(265, font18, lineColour, "Max-Combo %d x２０万 = %d万", maxCombo,
-                     maxCombo * 20);
+        gRound.finalScore += (uint32_t)gRound.maxCombo * 20000u;
+        PrintCentred(265, font18, lineColour, "Max-Combo %d x２０万 = %d万", gRound.maxCombo,
+                     gRound.maxCombo * 20);
     }
     if (SinceRoundEnd() > 2000) {
-        finalScore += (uint32_t)maxFrameAverage * 10000000u;
-        PrintCentred(290, font18, lineColour, "Max-Frame avg %d x１億 = %d億", maxFrameAverage,
-                     maxFrameAverage);
+        gRound.finalScore += (uint32_t)gRound.maxFrameAverage * 10000000u;
+        PrintCentred(290, font18, lineColour, "Max-Frame avg %d x１億 = %d億",
+                     gRound.maxFrameAverage, gRound.maxFrameAverage);
     }
-    if (SinceRoundEnd() > 2500 && roundEndReason > 0) {
+    if (SinceRoundEnd() > 2500 && gRound.roundEndReason > 0) {
         // The time bar's own measure: 250ths of the round still to go.
-        int timeLeft = 249 - (int)((uint32_t)roundFrames * 25u / (uint32_t)levelInterval);
-        finalScore += (uint32_t)timeLeft * 2000000u;
+        int timeLeft =
+            249 - (int)((uint32_t)gRound.roundFrames * 25u / (uint32_t)gRound.levelInterval);
+        gRound.finalScore += (uint32_t)timeLeft * 2000000u;
         PrintCentred(315, font18, lineColour, "残り時間 %d x２千万 = %d千万", timeLeft,
                      timeLeft * 2);
     }
-    if (SinceRoundEnd() > 3000 && roundEndReason > 0) {
-        finalScore += 50000000u;
+    if (SinceRoundEnd() > 3000 && gRound.roundEndReason > 0) {
+        gRound.finalScore += 50000000u;
         PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
     }
-    if (SinceRoundEnd() > 3500 && roundEndReason == 2) {
-        if (storyStep == 83) { // this match's rule doubles the wipe-out bonus
-            finalScore += 600000000u;
+    if (SinceRoundEnd() > 3500 && gRound.roundEndReason == 2) {
+        if (gStory.storyStep == 83) { // this match's rule doubles the wipe-out bonus
+            gRound.finalScore += 600000000u;
             PrintCentred(365, font18, lineColour, "Wipe out Bonus ６０億");
         } else {
-            finalScore += 300000000u;
+            gRound.finalScore += 300000000u;
             PrintCentred(365, font18, lineColour, "Wipe out Bonus ３０億");
         }
     }
     if (SinceRoundEnd() > 4000) {
         const unsigned int totalColour = MakeColor(240, 100, 120);
         PrintCentred(60, font24, totalColour, "《TOTAL SCORE》");
-        PrintCentred(90, font24, totalColour, "%u0", finalScore);
+        PrintCentred(90, font24, totalColour, "%u0", gRound.finalScore);
         DrawVerdict();
     }
 }

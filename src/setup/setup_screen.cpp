@@ -1,11 +1,12 @@
 // The setup screen: five amoeba parameters on a 17-point budget, the adviser's hints,
 // and the start of a round.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 #include "setup/adviser_lines.h"
 #include "setup/setup_state.h"
+#include "story/story_state.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ const char* const playTunes[3] = {"media\\tamsp07.mid", "media\\tamco06.mid", "m
 
 int LevelSum() {
     int sum = 0;
-    for (int level : paramLevel) sum += level;
+    for (int level : gSetup.paramLevel) sum += level;
     return sum;
 }
 
@@ -29,8 +30,8 @@ void DrawAdviser(int x) {
 }
 
 void DrawAdviserLines() {
-    int row = (setupCursorY - StartRowY) / RowStep;
-    if (setupCursorY < StartRowY || row >= AdviserRows) return;
+    int row = (gSetup.setupCursorY - StartRowY) / RowStep;
+    if (gSetup.setupCursorY < StartRowY || row >= AdviserRows) return;
     unsigned int white = MakeColor(240, 240, 240);
     for (int i = 0; i < 3; ++i)
         if (adviserLines[row][i])
@@ -38,65 +39,66 @@ void DrawAdviserLines() {
 }
 
 void DrawCursor() {
-    double s = std::sin(DegToRad((float)((frameCounter % 60u) * 6u)));
+    double s = std::sin(DegToRad((float)((gSession.frameCounter % 60u) * 6u)));
     unsigned int colour = MakeColor((int)(200 + 20 * s), (int)(100 - 50 * s), 50);
-    int y = setupCursorY;
+    int y = gSetup.setupCursorY;
     DrawTri(180, y, 180, y + 24, 200, y + 12, colour, 1);
 }
 
 void StartRound() {
     PlaySound(sndDecide9, PlayBack, 1);
-    screenState = ScreenPlay;
+    gSession.screenState = ScreenPlay;
     // Worked in double so that the level-1 values are the nearest floats of 0.8 etc.
-    growthPower = 5 * paramLevel[0] + 1;
-    poisonResistance = (float)(0.7 + 0.1 * paramLevel[1]);
-    staminaMax = 2 * paramLevel[2] + 16;
-    amoebaFluidity = (float)(2.25 - 0.25 * paramLevel[3]);
-    amoebaSpeed = (float)(1.5 + 0.5 * paramLevel[4]);
-    amoebaStamina = (float)(0.75 * staminaMax);
+    gRound.growthPower = 5 * gSetup.paramLevel[0] + 1;
+    gRound.poisonResistance = (float)(0.7 + 0.1 * gSetup.paramLevel[1]);
+    gRound.staminaMax = 2 * gSetup.paramLevel[2] + 16;
+    gRound.amoebaFluidity = (float)(2.25 - 0.25 * gSetup.paramLevel[3]);
+    gRound.amoebaSpeed = (float)(1.5 + 0.5 * gSetup.paramLevel[4]);
+    gRound.amoebaStamina = (float)(0.75 * gRound.staminaMax);
     StopMusicFile();
     Delay(1000);
-    PlayMusicFile(playTunes[playMusicIndex], PlayLoop);
-    playMusicIndex = (playMusicIndex + 1) % 3;
+    PlayMusicFile(playTunes[gSetup.playMusicIndex], PlayLoop);
+    gSetup.playMusicIndex = (gSetup.playMusicIndex + 1) % 3;
 }
 
 // All held directions act in one pass, each on what the one before left.
 void ReadKeys() {
     int bits = ReadPadState(PadKeyboardAndPad1);
     if (bits & PadUp) {
-        setupCursorY -= RowStep;
-        if (setupCursorY < StartRowY) setupCursorY = StartRowY;
-        inputWait = 7;
+        gSetup.setupCursorY -= RowStep;
+        if (gSetup.setupCursorY < StartRowY) gSetup.setupCursorY = StartRowY;
+        gSession.inputWait = 7;
         PlaySound(sndCursor31, PlayBack, 1);
     }
     if (bits & PadDown) {
-        setupCursorY += RowStep;
-        if (setupCursorY > LastParamY) setupCursorY = LastParamY;
-        inputWait = 7;
+        gSetup.setupCursorY += RowStep;
+        if (gSetup.setupCursorY > LastParamY) gSetup.setupCursorY = LastParamY;
+        gSession.inputWait = 7;
         PlaySound(sndCursor31, PlayBack, 1);
     }
-    int param = (setupCursorY + 20) / RowStep - 4;
-    bool onParam = setupCursorY >= FirstParamY && param >= 0 && param < 5;
+    int param = (gSetup.setupCursorY + 20) / RowStep - 4;
+    bool onParam = gSetup.setupCursorY >= FirstParamY && param >= 0 && param < 5;
     if (bits & PadLeft) {
-        if (setupCursorY == StartRowY) {
-            if (storyStep == 0) {
+        if (gSetup.setupCursorY == StartRowY) {
+            if (gStory.storyStep == 0) {
                 PlaySound(sndBuuu, PlayBack, 1);
-                inputWait = 10;
-                screenState = ScreenTitle;
+                gSession.inputWait = 10;
+                gSession.screenState = ScreenTitle;
             }
-        } else if (onParam && paramLevel[param] > 1) {
-            paramLevel[param] -= 1;
-            inputWait = 7;
+        } else if (onParam && gSetup.paramLevel[param] > 1) {
+            gSetup.paramLevel[param] -= 1;
+            gSession.inputWait = 7;
             PlaySound(sndCursor12, PlayBack, 1);
         }
     }
     if (bits & PadRight) {
-        if (setupCursorY == StartRowY) {
+        if (gSetup.setupCursorY == StartRowY) {
             StartRound();
-        } else if (onParam && paramLevel[param] < 5 && restPoints > 0 &&
-                   !(storyStep == StoryNoRaiseStep && (param == ParamR || param == ParamF))) {
-            paramLevel[param] += 1;
-            inputWait = 7;
+        } else if (onParam && gSetup.paramLevel[param] < 5 && gSetup.restPoints > 0 &&
+                   !(gStory.storyStep == StoryNoRaiseStep &&
+                     (param == ParamR || param == ParamF))) {
+            gSetup.paramLevel[param] += 1;
+            gSession.inputWait = 7;
             PlaySound(sndCursor12, PlayBack, 1);
         }
     }
@@ -115,7 +117,7 @@ void DrawSetupMenu() {
     for (int i = 0; i < 5; ++i) {
         int y = FirstParamY + RowStep * i;
         PrintfWithFont(200, y, grey, font24, "%s", labels[i]);
-        for (int j = 0; j < paramLevel[i]; ++j)
+        for (int j = 0; j < gSetup.paramLevel[i]; ++j)
             DrawRect(350 + 25 * j, y, 370 + 25 * j, y + 24,
                      MakeColor(10 + 45 * j, 50 + 30 * j, 240 - 45 * j), 1);
     }
@@ -126,24 +128,25 @@ void DrawSetupMenu() {
 }
 
 void UpdateSetup() {
-    if (screenPage == 0) {
+    if (gSession.screenPage == 0) {
         for (int k = 0; k < 20; ++k) {
             DrawSetupMenu();
             DrawAdviser(-218 + 10 * k);
             FlipScreen();
         }
-        screenPage = 1;
+        gSession.screenPage = 1;
     }
     DrawSetupMenu();
     DrawAdviser(-18);
     DrawAdviserLines();
 
-    paramCode = 0;
-    for (int i = 0, place = 10000; i < 5; ++i, place /= 10) paramCode += paramLevel[i] * place;
-    restPoints = PointBudget - LevelSum();
+    gSetup.paramCode = 0;
+    for (int i = 0, place = 10000; i < 5; ++i, place /= 10)
+        gSetup.paramCode += gSetup.paramLevel[i] * place;
+    gSetup.restPoints = PointBudget - LevelSum();
 
     DrawCursor();
-    if (inputWait == 0) ReadKeys();
-    inputWait -= 1;
-    if (inputWait < 0) inputWait = 0;
+    if (gSession.inputWait == 0) ReadKeys();
+    gSession.inputWait -= 1;
+    if (gSession.inputWait < 0) gSession.inputWait = 0;
 }

@@ -1,7 +1,7 @@
 // The story screen: composes the pictures, turns the pages and performs each step of the
 // script, matches included.
 #include "app/assets.h"
-#include "app/session.h"
+#include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "round/round_state.h"
@@ -52,12 +52,12 @@ void DrawPicture(const ScenePicture& p) {
 
 void LeaveStory() {
     StopMusicFile();
-    storyStep = 0;
-    inputWait = 10;
-    storyShortcutStep = 52;
+    gStory.storyStep = 0;
+    gSession.inputWait = 10;
+    gStory.storyShortcutStep = 52;
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
-    screenState = ScreenRanking;
-    screenPage = 1;
+    gSession.screenState = ScreenRanking;
+    gSession.screenPage = 1;
 }
 
 // A score page's listed line is a format with the opponent's score; every other line is
@@ -74,7 +74,7 @@ void DrawLines(const StoryLines* words, int x, int y, int font, unsigned int col
         const char* line = words->lines[i];
         if (!line) continue;
         if (scoreLine == i + 1 && IsScoreFormat(line))
-            PrintfWithFont(x, y + LineGap * i, colour, font, line, opponentScore);
+            PrintfWithFont(x, y + LineGap * i, colour, font, line, gStory.opponentScore);
         else
             PrintfWithFont(x, y + LineGap * i, colour, font, "%s", line);
     }
@@ -82,7 +82,7 @@ void DrawLines(const StoryLines* words, int x, int y, int font, unsigned int col
 
 // The words of a result page; rows shared by both wins may be written once, as a plain win.
 const StoryLines* ResultWords(int step) {
-    int variant = matchResult < 0 ? Lost : matchResult == 0 ? Won : WonWidely;
+    int variant = gStory.matchResult < 0 ? Lost : gStory.matchResult == 0 ? Won : WonWidely;
     const StoryLines* words = FindStoryLines(step, variant);
     if (!words && variant == WonWidely) words = FindStoryLines(step, Won);
     return words;
@@ -114,7 +114,7 @@ void SceneChange(const ScriptStep& s) {
         DrawPicture(s.incoming);
         FlipScreen();
     }
-    storyStep += 1;
+    gStory.storyStep += 1;
 }
 
 void OpponentTurn(const ScriptStep& s) {
@@ -122,14 +122,14 @@ void OpponentTurn(const ScriptStep& s) {
     ResetRound();
     DrawPicture(s.picture);
     PlaySound(sndSoft003, PlayBack, 1);
-    storyStep += 1;
-    inputWait = 10;
-    int posted = m.factor * continuesLeft + m.base;
+    gStory.storyStep += 1;
+    gSession.inputWait = 10;
+    int posted = m.factor * gStory.continuesLeft + m.base;
     for (int i = 0; i < m.dice; ++i) posted += RandomUpTo(m.diceMax);
-    opponentScore = posted;
-    matchResult = 0;
-    storyShortcutStep = m.resumeStep;
-    if (storyResult < m.lossCode) storyResult = m.lossCode;
+    gStory.opponentScore = posted;
+    gStory.matchResult = 0;
+    gStory.storyShortcutStep = m.resumeStep;
+    if (gRecords.storyResult < m.lossCode) gRecords.storyResult = m.lossCode;
 }
 
 void HandOff(const ScriptStep& s) {
@@ -140,10 +140,10 @@ void HandOff(const ScriptStep& s) {
         FlipScreen();
     }
     if (s.step == storyMatches[2].handOffStep) {
-        paramLevel[1] = 1; // R and F start the semifinal at their minimum
-        paramLevel[3] = 1;
+        gSetup.paramLevel[1] = 1; // R and F start the semifinal at their minimum
+        gSetup.paramLevel[3] = 1;
     }
-    screenState = ScreenSetup;
+    gSession.screenState = ScreenSetup;
     SetBrightness(255, 255, 255);
 }
 
@@ -159,7 +159,7 @@ void DefeatPage(const ScriptStep& s) {
 
 void AwardPage(const ScriptStep& s) {
     DrawPicture(s.picture);
-    int shield = ShieldForPoints(storyTotal);
+    int shield = ShieldForPoints(gStory.storyTotal);
     const StoryLines* first = FindStoryLines(s.step, AnyResult);
     const StoryLines* second = FindStoryLines(s.step, shield);
     unsigned int colour = PageColour();
@@ -169,11 +169,11 @@ void AwardPage(const ScriptStep& s) {
         PrintfWithFont(PageX, PageY + LineGap, colour, font18, "%s", second->lines[0]);
     const int codes[4] = {StoryWonBronze, StoryWonSilver, StoryWonGold, StoryWonPlatinum};
     int code = codes[shield - ShieldBronze];
-    if (storyResult < code) storyResult = code;
+    if (gRecords.storyResult < code) gRecords.storyResult = code;
 }
 
 void PointsPage(const ScriptStep& s) {
-    int shield = ShieldForPoints(storyTotal);
+    int shield = ShieldForPoints(gStory.storyTotal);
     // The professor says the same for bronze and silver.
     if (s.step == 175 && shield == ShieldSilver) shield = ShieldBronze;
     DrawPage(s, FindStoryLines(s.step, shield));
@@ -206,17 +206,17 @@ void PerformStep(const ScriptStep& s) {
     case StepSoundCue:
         DrawPicture(s.picture);
         PlaySound(sndSurroundings10, PlayBack, 1);
-        storyStep += 1;
+        gStory.storyStep += 1;
         break;
     case StepMusicCue:
         DrawPicture(s.picture);
         StopMusicFile();
         PlayMusicFile(s.music, PlayLoop);
-        storyStep += 1;
+        gStory.storyStep += 1;
         break;
     case StepPassThrough:
         DrawStoryScene(0, -1, -1, 0, 0);
-        storyStep += 1;
+        gStory.storyStep += 1;
         break;
     case StepOpponentTurn:
         OpponentTurn(s);
@@ -229,7 +229,7 @@ void PerformStep(const ScriptStep& s) {
         break;
     case StepLoseExit:
         if (!s.blank) DrawPicture(s.picture);
-        storyStep = 300;
+        gStory.storyStep = 300;
         break;
     case StepAward:
         AwardPage(s);
@@ -244,7 +244,7 @@ void PerformStep(const ScriptStep& s) {
             DrawStoryScene(0, -1, -1, 0, 0);
             FlipScreen();
         }
-        storyStep += 1;
+        gStory.storyStep += 1;
         break;
     case StepEndCard:
         DrawEndCard();
@@ -257,12 +257,12 @@ void PerformStep(const ScriptStep& s) {
             FlipScreen();
         }
         StopMusicFile();
-        inputWait = 10;
-        screenPage = 1;
-        storyStep = 0;
-        screenState = ScreenRanking;
+        gSession.inputWait = 10;
+        gSession.screenPage = 1;
+        gStory.storyStep = 0;
+        gSession.screenState = ScreenRanking;
         SetBrightness(255, 255, 255);
-        storyShortcutStep = 52;
+        gStory.storyShortcutStep = 52;
         PlayMusicFile("media\\tamsp12.mid", PlayLoop);
         break;
     }
@@ -288,34 +288,34 @@ void DrawStoryScene(int balloon, int assistantPose, int professorPose, int guest
 }
 
 void DrawRetryPanel() {
-    double a = DegToRad((float)((frameCounter % 36u) * 10u));
+    double a = DegToRad((float)((gSession.frameCounter % 36u) * 10u));
     unsigned int colourA = MakeColor((int)(150 + 100 * std::sin(a)), (int)(200 + 50 * std::cos(a)),
                                      (int)(150 - 100 * std::sin(a)));
     unsigned int colourB =
         MakeColor((int)(150 + 100 * std::cos(a)), 200, (int)(150 - 100 * std::cos(a)));
-    if (continuesLeft > 0) {
-        storyFlag = 1;
+    if (gStory.continuesLeft > 0) {
+        gStory.storyFlag = 1;
         DrawRect(80, 275, 560, 309, MakeColor(10, 10, 10), 1);
         int w = MeasureTextWithFont(font24, "%s", "やめる≪ リトライ(残り3回) ≫続ける");
         int x = 320 - w / 2;
         PrintfWithFont(x, 280, colourA, font24, "%s", "やめる≪ リトライ(　　 　) ≫続ける");
         PrintfWithFont(x, 280, colourB, font24, "　　　　 　　　　 残り%d回  　　　　",
-                       continuesLeft);
-        if (inputWait == 0) {
+                       gStory.continuesLeft);
+        if (gSession.inputWait == 0) {
             int d = ReadDirection();
             if (d == DirLeft) {
                 StopMusicFile();
                 PlaySound(sndBuuu, PlayBack, 1);
-                storyStep = 0;
-                inputWait = 10;
-                storyShortcutStep = 52;
-                screenState = ScreenRanking;
+                gStory.storyStep = 0;
+                gSession.inputWait = 10;
+                gStory.storyShortcutStep = 52;
+                gSession.screenState = ScreenRanking;
                 PlayMusicFile("media\\tamsp12.mid", PlayLoop);
-                screenPage = 1;
+                gSession.screenPage = 1;
             } else if (d == DirRight) {
                 StopMusicFile();
                 PlaySound(sndCursor12, PlayBack, 1);
-                inputWait = 1025;
+                gSession.inputWait = 1025;
             }
         }
     } else {
@@ -325,34 +325,34 @@ void DrawRetryPanel() {
     unsigned int rule = MakeColor(250, 140, 30);
     DrawLineSeg(100, 260, 540, 260, rule);
     DrawLineSeg(100, 262, 540, 262, rule);
-    if (inputWait >= 1000) {
-        int v = 10 * (inputWait - 1001);
+    if (gSession.inputWait >= 1000) {
+        int v = 10 * (gSession.inputWait - 1001);
         SetBrightness(v, v, v);
     }
-    if (inputWait == 1000) {
+    if (gSession.inputWait == 1000) {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
-        storyStep = storyShortcutStep;
-        inputWait = 10;
+        gStory.storyStep = gStory.storyShortcutStep;
+        gSession.inputWait = 10;
         SetBrightness(255, 255, 255);
-        continuesLeft -= 1;
+        gStory.continuesLeft -= 1;
     }
 }
 
 void UpdateStory() {
-    storyFlag = 0;
+    gStory.storyFlag = 0;
     // Steps run in blocks of twenty: an automatic step that leads to a later step of the
     // same block lets that step run in this frame too.
-    int first = storyStep / 20 * 20;
+    int first = gStory.storyStep / 20 * 20;
     for (int step = first; step < first + 20; ++step) {
-        if (storyStep != step) continue;
-        const ScriptStep* s = FindScriptStep(step, matchResult);
+        if (gStory.storyStep != step) continue;
+        const ScriptStep* s = FindScriptStep(step, gStory.matchResult);
         if (s) PerformStep(*s);
     }
-    if (storyStep >= 300) LeaveStory();
-    if (inputWait > 0) inputWait -= 1;
-    if (inputWait == 0 && storyFlag == 0 && ReadDirection() != DirNone) {
+    if (gStory.storyStep >= 300) LeaveStory();
+    if (gSession.inputWait > 0) gSession.inputWait -= 1;
+    if (gSession.inputWait == 0 && gStory.storyFlag == 0 && ReadDirection() != DirNone) {
         PlaySound(sndCursor31, PlayBack, 1);
-        storyStep += 1;
-        inputWait = 10;
+        gStory.storyStep += 1;
+        gSession.inputWait = 10;
     }
 }

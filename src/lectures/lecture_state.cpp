@@ -1,3 +1,0 @@
-#include "lectures/lectures.h"
-
-int lecturePage = 0;

@@ -1,0 +1,3 @@
+#include "lectures/research_state.h"
+
+ResearchState gResearch;
