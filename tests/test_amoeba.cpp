@@ -36,12 +36,18 @@ class Amoeba : public ::testing::Test {
 
     static uint32_t Pixel(float x, float y) { return PlatformBackBuffer()[(int)y * 640 + (int)x]; }
 
-    // The texts one call of StepAmoeba draws, as "X Y SIZE R G B TEXT" lines.
+    // One frame of the amoeba as the play screen runs it: the step, then its drawing.
+    static void StepAndDraw() {
+        StepAmoeba();
+        DrawAmoeba();
+    }
+
+    // The texts one frame of the amoeba draws, as "X Y SIZE R G B TEXT" lines.
     static std::vector<std::string> TextsOfOneStep() {
         zt::TempDir dir;
         FILE* f = fopen((dir / "texts").c_str(), "w");
         PlatformCaptureTexts(f);
-        StepAmoeba();
+        StepAndDraw();
         PlatformCaptureTexts(nullptr);
         fclose(f);
         std::vector<std::string> lines;
@@ -196,7 +202,7 @@ TEST_F(Amoeba, ColourShowsTheStaminaAndTheFlash) {
         for (int i = 0; i < 31; ++i)
             gRound.amoebaBody[i] = {(float)(310 + std::cos(DegToRad(12.0f * i)) * c.stamina),
                                     (float)(240 + std::sin(DegToRad(12.0f * i)) * c.stamina)};
-        StepAmoeba();
+        StepAndDraw();
         EXPECT_EQ(Pixel(310, 240 + 1), MakeColor(c.r, c.g, c.b));
         EXPECT_EQ(gRound.comboFlash, c.flash > 0 ? c.flash - 2 : 0);
     }

@@ -429,10 +429,13 @@ TEST_F(Bacteria, BacteriumDyingOfAgeAtTheMouthIsEatenAndCountedOffOnce) {
     EXPECT_EQ(gRound.eatenCount, 1);
     EXPECT_EQ(gRound.comboCount, 1);
     EXPECT_EQ(gRound.score, 1u + 10000u);
-    // Drawn in the colour of age 0: it died before it was drawn.
+    // The step itself draws nothing; the dish then shows it in the colour of age 0: it died
+    // before it was seen.
     const uint32_t* px = PlatformBackBuffer();
-    EXPECT_EQ(px[(int)gRound.bacteria[0].y * 640 + (int)(gRound.bacteria[0].x + 2)],
-              MakeColor(30, 120, 20));
+    const int at = (int)gRound.bacteria[0].y * 640 + (int)(gRound.bacteria[0].x + 2);
+    EXPECT_EQ(px[at], 0u);
+    DrawBacteria();
+    EXPECT_EQ(px[at], MakeColor(30, 120, 20));
 }
 
 TEST_F(Bacteria, ChildMayTakeTheSlotItsParentJustLeft) {

@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "lectures/lecture_pages.h"
 #include "lectures/research_state.h"
 #include "platform/platform.h"
@@ -102,7 +102,7 @@ class LectureInProcess : public InProcess {
     void Pass(int bits) {
         gSession.screenState = ScreenResearch;
         PlatformSetKeys(bits, false);
-        UpdateResearch();
+        RunScreen(ScreenResearch);
     }
 };
 

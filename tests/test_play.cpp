@@ -2,7 +2,7 @@
 // round played through the main loop.
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -40,7 +40,7 @@ class Play : public ::testing::Test {
     }
 
     void SetUp() override {
-        ResetRound();
+        ResetForNextRound();
         gSession.frameCounter = 0;
         gSession.screenState = ScreenPlay;
         gSetup.restPoints = 2;
@@ -100,7 +100,11 @@ TEST_F(Play, PanelTextsInOrderWithTheirPlacesFontsAndColours) {
     gSetup.restPoints = 0;
     expected[8] = "80 420 24 230 50 50   0/200";
     expected[9] = "210 455 12 230 200 50 RestPointBonus = no effect";
-    EXPECT_EQ(TextsOf(DrawStatusPanel), expected);
+    EXPECT_EQ(TextsOf([] {
+                  StepStatusPanel();
+                  DrawStatusPanel();
+              }),
+              expected);
     EXPECT_EQ(gRound.amoebaStamina, 2);
 }
 
@@ -158,10 +162,13 @@ TEST_F(Play, PanelBarsShowLevelTimeAndColourCounts) {
 
 TEST_F(Play, LevelUpPictureCountsDown) {
     gRound.levelUpFlash = 2;
-    DrawStatusPanel();
-    DrawStatusPanel();
+    StepStatusPanel();
+    EXPECT_TRUE(gRoundView.levelUpShown);
+    StepStatusPanel();
+    EXPECT_TRUE(gRoundView.levelUpShown);
     EXPECT_EQ(gRound.levelUpFlash, 0);
-    DrawStatusPanel();
+    StepStatusPanel();
+    EXPECT_FALSE(gRoundView.levelUpShown);
     EXPECT_EQ(gRound.levelUpFlash, 0);
 }
 
@@ -189,7 +196,7 @@ TEST_F(Play, BoostPicturesFollowTheComboAndTheLabelBobs) {
         SetUp();
         gRound.comboCount = c.combo;
         gSession.frameCounter = c.frame;
-        UpdatePlay();
+        RunScreen(ScreenPlay);
         EXPECT_EQ(Pixel(625, 100), c.at625x100);
         EXPECT_EQ(Pixel(625, 44), back);
         EXPECT_EQ(Pixel(424, 60), back);
@@ -210,7 +217,7 @@ TEST_F(Play, DishBacteriaAndAmoebaAreDrawnInThatOrder) {
     gRound.greenCount = gRound.redCount = gRound.blueCount = 0;
     gRound.bacteria[0] = {200, 240, 100, Red};
     gRound.redCount = 1;
-    UpdatePlay();
+    RunScreen(ScreenPlay);
     EXPECT_EQ(Pixel(310, 100), MakeColor(230, 230, 160)) << "the dish";
     EXPECT_EQ(Pixel(310, 30), MakeColor(230, 230, 180)) << "its rim";
     // The bacterium's four pixels around where it stepped to, in its age's colour.

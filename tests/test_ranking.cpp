@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -40,6 +40,12 @@ std::string Name(const RankEntry& e) {
 
 const int Dot = 165; // the middle dot after Z
 
+// One pass of the name entry as the ranking screen runs it: the keys, then the letters.
+void StepAndDrawNameEntry() {
+    StepNameEntry();
+    DrawNameEntry();
+}
+
 class Ranking : public ::testing::Test {
   protected:
     static std::unique_ptr<zt::TempDir> dir;
@@ -58,7 +64,7 @@ class Ranking : public ::testing::Test {
     void SetUp() override {
         unlink("score.zts");
         ReadScoreFile();
-        ResetRound();
+        ResetForNextRound();
         gRecords.lastRank = 11;
         gStory.storyStep = 0;
         gSetup.paramCode = 34334;
@@ -79,7 +85,7 @@ class Ranking : public ::testing::Test {
     // One frame of the ranking screen with `keys` held.
     static std::vector<std::string> Frame(int keys) {
         PlatformSetKeys(keys, false);
-        std::vector<std::string> trace = CaptureTrace(UpdateRanking);
+        std::vector<std::string> trace = CaptureTrace([] { RunScreen(ScreenRanking); });
         gSession.frameCounter += 1;
         return trace;
     }
@@ -133,11 +139,11 @@ TEST_F(Ranking, NextEntryOfTheRunStartsWithTheNameTypedLast) {
     gRecords.ranking[6].name[0] = 'K';
     gRecords.ranking[6].name[1] = Dot;
     gRecords.ranking[6].name[2] = 'I';
-    ResetRound(); // the ranking screen was left
+    ResetForNextRound(); // the ranking screen was left
 
     Enter(100u); // not in: the remembered entry stays
     EXPECT_EQ(gRecords.lastRank, 7);
-    ResetRound();
+    ResetForNextRound();
 
     Enter(950000000u); // rank 1, pushing the named entry down to rank 8
     ASSERT_EQ(gRecords.newRank, 1);
@@ -164,7 +170,7 @@ TEST_F(Ranking, LettersCycleThroughTheMiddleDot) {
         gRecords.nameInputWait = 0;
         gRecords.ranking[2].name[c.pos - 1] = c.letter;
         PlatformSetKeys(c.keys, false);
-        std::vector<std::string> trace = CaptureTrace(StepNameEntry);
+        std::vector<std::string> trace = CaptureTrace(StepAndDrawNameEntry);
         EXPECT_EQ(gRecords.ranking[2].name[c.pos - 1], c.expected);
         EXPECT_EQ(gRecords.namePos, c.pos);
         EXPECT_EQ(gRecords.nameInputWait, 7);
@@ -200,7 +206,7 @@ TEST_F(Ranking, EditedLetterBlinksTheOthersStayPlain) {
     } cases[] = {{0, {250, 200, 50}}, {29, {250, 55, 195}}, {31, {250, 195, 55}}};
     for (const Case& c : cases) {
         gSession.frameCounter = c.frame;
-        std::vector<Text> texts = CaptureTexts(StepNameEntry);
+        std::vector<Text> texts = CaptureTexts(StepAndDrawNameEntry);
         ASSERT_EQ(texts.size(), 3u);
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(texts[j].x, 325 + 15 * j);
@@ -215,7 +221,7 @@ TEST_F(Ranking, EditedLetterBlinksTheOthersStayPlain) {
     // Moving on leaves the passed letter plain again.
     gRecords.nameInputWait = 0;
     PlatformSetKeys(PadRight, false);
-    std::vector<Text> texts = CaptureTexts(StepNameEntry);
+    std::vector<Text> texts = CaptureTexts(StepAndDrawNameEntry);
     EXPECT_EQ(gRecords.namePos, 3);
     EXPECT_EQ(texts[1].Rgb(), (std::vector<int>{230, 230, 230}));
     EXPECT_NE(texts[2].Rgb(), (std::vector<int>{230, 230, 230}));

@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -34,7 +34,7 @@ class SetupInProcess : public InProcess {
         gSession.screenState = ScreenSetup;
         gSession.screenPage = 1;
         PlatformSetKeys(bits, false);
-        UpdateSetup();
+        RunScreen(ScreenSetup);
     }
 };
 

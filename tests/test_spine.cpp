@@ -1,6 +1,7 @@
 // Start-up, the main loop and its pacing, the runner, direction input, the round reset and
 // the platform's drawing and text rules.
 #include "app/assets.h"
+#include "app/main_loop.h"
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -184,6 +185,11 @@ TEST_F(Reset, PutsEveryRoundValueBack) {
     gSetup.restPoints = 4;
     for (Bacterium& b : gRound.bacteria) b = Bacterium{1, 1, 100, 2};
     ResetRound();
+    // The round's own reset leaves the name entry, the setup cursor and the session alone.
+    EXPECT_EQ(3, gRecords.newRank);
+    EXPECT_EQ(260, gSetup.setupCursorY);
+    EXPECT_EQ(55, gSession.inputWait);
+    ResetForNextRound();
 
     EXPECT_EQ(650, gRound.bacteriaAlive);
     EXPECT_EQ(310.0f, gRound.amoebaX);

@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -185,11 +185,11 @@ class StoryRig : public ::testing::Test {
         ClearScreen();
         PlatformSetHandlerPhase(true);
         if (gSession.screenState == ScreenStory)
-            UpdateStory();
+            RunScreen(ScreenStory);
         else if (withTitleAndRanking && gSession.screenState == ScreenTitle)
-            UpdateTitle();
+            RunScreen(ScreenTitle);
         else if (withTitleAndRanking && gSession.screenState == ScreenRanking)
-            UpdateRanking();
+            RunScreen(ScreenRanking);
         PlatformSetHandlerPhase(false);
         FlipScreen();
         gSession.frameCounter += 1;

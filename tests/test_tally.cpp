@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -69,7 +69,7 @@ class EndScreens : public ::testing::Test {
     }
 
     void SetUp() override {
-        ResetRound();
+        ResetForNextRound();
         ReadScoreFile();
         gRound.amoebaAlive = 0;
         gStory.storyStep = 0;
@@ -90,7 +90,10 @@ class EndScreens : public ::testing::Test {
     static std::vector<Text> Tally(int ms) {
         EndedAgo(ms);
         ClearScreen();
-        return CaptureTexts(DrawFinalTally);
+        return CaptureTexts([] {
+            StepFinalTally();
+            DrawFinalTally();
+        });
     }
 
     // The six bonus lines, by their rows.
@@ -282,9 +285,9 @@ TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
 }
 
 TEST_F(EndScreens, ScoreAttackLeavesForTheRankingOnlyAfterFiveSeconds) {
-    for (auto handler : {UpdateDryUp, UpdateNiceGame}) {
+    for (int screen : {ScreenDryUp, ScreenNiceGame}) {
         SetUp();
-        gSession.screenState = handler == UpdateDryUp ? ScreenDryUp : ScreenNiceGame;
+        gSession.screenState = screen;
         gRound.roundEndReason = 0;
         gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
         gRound.score = 800000001u; // just above rank 3 of the default table
@@ -292,14 +295,14 @@ TEST_F(EndScreens, ScoreAttackLeavesForTheRankingOnlyAfterFiveSeconds) {
         int state = gSession.screenState;
         PlatformSetKeys(PadUp, false);
         EndedAgo(5000);
-        std::vector<std::string> trace = CaptureTrace(handler);
+        std::vector<std::string> trace = CaptureTrace([screen] { RunScreen(screen); });
         EXPECT_EQ(gSession.screenState, state);
         EXPECT_EQ(gRecords.newRank, 11);
         EXPECT_FALSE(Contains(trace, "delay 200"));
 
         // The clock moves on by one millisecond between the frames.
         Delay(1);
-        trace = CaptureTrace(handler);
+        trace = CaptureTrace([screen] { RunScreen(screen); });
         PlatformSetKeys(0, false);
         EXPECT_EQ(gSession.screenState, ScreenRanking);
         EXPECT_EQ(gRecords.newRank, 3);
@@ -315,7 +318,7 @@ TEST_F(EndScreens, ScoreAttackLeavesForTheRankingOnlyAfterFiveSeconds) {
 TEST_F(EndScreens, NoKeyNoLeaving) {
     PlatformSetKeys(0, false);
     EndedAgo(90000);
-    UpdateNiceGame();
+    RunScreen(ScreenNiceGame);
     EXPECT_EQ(gSession.screenState, ScreenNiceGame);
     EXPECT_EQ(gRecords.newRank, 11);
 }
@@ -345,7 +348,7 @@ TEST_F(EndScreens, StoryLeavesBackToTheStory) {
         gRound.score = c.total;
         PlatformSetKeys(PadLeft, false);
         EndedAgo(5001);
-        UpdateNiceGame();
+        RunScreen(ScreenNiceGame);
         PlatformSetKeys(0, false);
         EXPECT_EQ(gSession.screenState, ScreenStory);
         EXPECT_EQ(gStory.storyStep, c.nextStep);
@@ -364,8 +367,8 @@ TEST_F(EndScreens, ResultWordOverTheTally) {
         const char* word;
         int r, g, b;
     } cases[] = {
-        {UpdateDryUp, ScreenDryUp, "DRY UP!", 220, 20, 30},
-        {UpdateNiceGame, ScreenNiceGame, "NICE GAME", 20, 20, 220},
+        {[] { RunScreen(ScreenDryUp); }, ScreenDryUp, "DRY UP!", 220, 20, 30},
+        {[] { RunScreen(ScreenNiceGame); }, ScreenNiceGame, "NICE GAME", 20, 20, 220},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

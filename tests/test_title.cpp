@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/main_loop.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
@@ -144,11 +144,11 @@ TEST_F(TitleInProcess, CheckpointStartsTheStoryAtItsStep) {
     gStory.storyStep = 1;
     gStory.storyShortcutStep = 37;
     gSession.inputWait = 0;
-    UpdateTitle();
+    RunScreen(ScreenTitle);
     EXPECT_TRUE(Contains(Texts(), "（ショートカットSTART）→キー"));
 
     PlatformSetKeys(PadRight, false);
-    UpdateTitle();
+    RunScreen(ScreenTitle);
     EXPECT_EQ(gSession.screenState, ScreenStory);
     EXPECT_EQ(gStory.storyStep, 37);
     EXPECT_EQ(gStory.continuesLeft, 3);
@@ -178,7 +178,7 @@ TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
         gSession.drawSpeed = c.before;
         gSession.inputWait = 1;
         PlatformSetKeys(PadRight, false);
-        UpdateTitle();
+        RunScreen(ScreenTitle);
         EXPECT_EQ(gSession.drawSpeed, c.after) << c.before;
         EXPECT_TRUE(Contains(Texts(), c.label)) << c.before;
         EXPECT_EQ(gSession.inputWait, 10);
@@ -197,7 +197,7 @@ TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
         gSession.menuCursorY = 320;
         gSession.inputWait = 5;
         gSession.frameCounter = c.frame;
-        UpdateTitle();
+        RunScreen(ScreenTitle);
         uint32_t want = (uint32_t)(150 + 10 * c.r) << 16 | (uint32_t)(200 - 10 * c.r) << 8 | 200;
         const uint32_t* px = PlatformBackBuffer();
         EXPECT_EQ(px[(320 - 2) * ScreenWidth + 220] & 0xFFFFFF, want) << "frame " << c.frame;
@@ -211,7 +211,7 @@ TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
     gSession.menuCursorY = 285;
     gStory.storyStep = 1;
     gSession.inputWait = 5;
-    UpdateTitle();
+    RunScreen(ScreenTitle);
     gStory.storyStep = 0;
     std::vector<std::string> lines = Texts();
     ASSERT_TRUE(Contains(lines, "420 460 12 130 230 230 ")); // the copyright line

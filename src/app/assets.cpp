@@ -1,9 +1,6 @@
 #include "app/assets.h"
 
-#include "app/session_state.h"
 #include "platform/platform.h"
-#include "records/records.h"
-#include "setup/setup_state.h"
 
 int imgTitleBack = -1, imgLogo = -1, imgPlayBack = -1, imgSetupBack = -1, imgRankBack = -1;
 int imgBalloon1 = -1, imgBoost = -1, imgBalloon2 = -1, imgBalloon3 = -1, imgBalloon4 = -1;
@@ -79,7 +76,6 @@ const SoundLoad soundTable[] = {
 } // namespace
 
 void LoadAssets() {
-    ReadScoreFile();
     for (const ImageLoad& i : imageTable) *i.handle = LoadImage(i.file);
     LoadImageCells("media\\timer.png", 8, 8, 1, 24, 24, imgTimerCells);
     LoadImageCells("media\\heart.png", 3, 3, 1, 32, 32, imgHeartCells);
@@ -87,8 +83,6 @@ void LoadAssets() {
     for (const FontMake& f : fontTable)
         *f.handle = CreateFontToHandle(nullptr, f.size, f.thickness, EdgedFont);
     for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file, 3);
-    for (int& level : gSetup.paramLevel) level = 3;
-    gSession.menuCursorY = 250;
 }
 
 int ReadDirection() {

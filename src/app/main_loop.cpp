@@ -2,27 +2,39 @@
 
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "app/screens.h"
+#include "app/title_screen.h"
+#include "lectures/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
+#include "records/records.h"
+#include "round/play_screen.h"
 #include "round/round_state.h"
+#include "scoring/scoring.h"
+#include "setup/setup_state.h"
+#include "story/story_state.h"
 
 #include <climits>
 
 namespace {
 
-void (*const handlers[9])() = {
-    nullptr,        UpdateTitle,   UpdateSetup,    UpdatePlay,  UpdateDryUp,
-    UpdateNiceGame, UpdateRanking, UpdateResearch, UpdateStory,
+// Every screen and the pieces one pass of it runs, in order. Update pieces read the keys and
+// change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
+// and shows what they changed after, lists its pieces in that order.
+struct ScreenPass {
+    void (*pieces[4])();
 };
 
-void RunHandler() {
-    if (gSession.screenState < 1 || gSession.screenState > 8)
-        return; // an unknown screen shows black
-    PlatformSetHandlerPhase(true);
-    handlers[gSession.screenState]();
-    PlatformSetHandlerPhase(false);
-}
+const ScreenPass screens[9] = {
+    {},
+    /* ScreenTitle */ {{DrawTitle, UpdateTitle, DrawTitleStoryBox}},
+    /* ScreenSetup */ {{UpdateSetup, DrawSetup, UpdateSetupInput}},
+    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, DrawPlay}},
+    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, UpdateRoundEndInput}},
+    /* ScreenNiceGame */ {{UpdateNiceGame, DrawNiceGame, UpdateRoundEndInput}},
+    /* ScreenRanking */ {{UpdateNameEntry, DrawRanking, UpdateRanking}},
+    /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
+    /* ScreenStory */ {{UpdateStory}},
+};
 
 int PacingDelay() {
     // 64-bit: a hand-edited score file can hold any draw speed.
@@ -32,14 +44,34 @@ int PacingDelay() {
 
 } // namespace
 
+void RunScreen(int screen) {
+    if (screen < ScreenTitle || screen > ScreenStory) return; // an unknown screen shows black
+    for (void (*piece)() : screens[screen].pieces)
+        if (piece) piece();
+}
+
+void ResetForNextRound() {
+    ResetRound();
+    ResetNameEntry();
+    ResetSetupCursor();
+    gSession.inputWait = 0;
+}
+
+void StartSession() {
+    ReadScoreFile();
+    LoadAssets();
+    SetDefaultLevels();
+    ResetTitleCursor();
+    ResetForNextRound();
+    gSession.screenState = ScreenTitle;
+}
+
 int RunGame(const LoopHooks* hooks) {
     ChangeWindowMode(1);
     SetWindowTitle("Zentaris");
     SetWindowIcon(101);
     if (InitMedia() == -1) return -1;
-    LoadAssets();
-    ResetRound();
-    gSession.screenState = ScreenTitle;
+    StartSession();
     SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
@@ -50,7 +82,9 @@ int RunGame(const LoopHooks* hooks) {
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
         ClearScreen();
-        RunHandler();
+        PlatformSetHandlerPhase(true);
+        RunScreen(gSession.screenState);
+        PlatformSetHandlerPhase(false);
         FlipScreen();
         if (gSession.drawSpeed > 1) Delay(PacingDelay());
         gSession.frameCounter += 1;

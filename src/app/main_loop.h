@@ -10,5 +10,14 @@ struct LoopHooks {
     void* context = nullptr;
 };
 
+// A fresh round, with the name entry and the setup cursor it starts with: at start-up, when
+// the ranking is left and when a story match is set up.
+void ResetForNextRound();
+// Start-up after the media kit: the records, the media, the defaults, a fresh round and
+// the title screen.
+void StartSession();
+// One pass of a screen's pieces, as the main loop runs it (tests call it too).
+void RunScreen(int screen);
+
 // Returns the process exit code: -1 when the media kit cannot start, 0 otherwise.
 int RunGame(const LoopHooks* hooks);

@@ -7,4 +7,9 @@ struct ResearchState {
 
 extern ResearchState gResearch;
 
+// The research screen's pass: the topic menu is drawn, then its keys are read, then the
+// page chosen is drawn and its keys turn it.
 void DrawTopicMenu();
+void UpdateResearch();
+void DrawResearchPage();
+void UpdateResearchPage();

@@ -45,7 +45,6 @@ void InsertRanking() {
 
 void StepNameEntry() {
     const unsigned int plain = MakeColor(230, 230, 230);
-    int y = 100 + 30 * (gRecords.newRank - 1);
     int* name = gRecords.ranking[gRecords.newRank - 1].name;
     int keys = ReadPadState(PadKeyboardAndPad1);
     if (gRecords.nameInputWait == 0) {
@@ -82,6 +81,19 @@ void StepNameEntry() {
         gSession.inputWait = 10;
         Delay(100);
     }
+}
+
+void DrawNameEntry() {
+    const int y = 100 + 30 * (gRecords.newRank - 1);
+    const int* name = gRecords.ranking[gRecords.newRank - 1].name;
     for (int j = 0; j < 3; ++j)
         PrintfWithFont(325 + 15 * j, y, gRecords.nameColour[j], font22, "%c", name[j]);
+}
+
+void ResetNameEntry() {
+    for (unsigned int& c : gRecords.nameColour) c = MakeColor(230, 230, 230);
+    gRecords.newRank = 11;
+    gRecords.namePos = 4;
+    gRecords.nameInputWait = 7;
+    gRecords.nameEditing = false;
 }

@@ -3,6 +3,7 @@
 #include "records/records.h"
 
 #include "app/assets.h"
+#include "app/main_loop.h"
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
@@ -84,9 +85,8 @@ void DrawRankingTable() {
         PrintfWithFont(50, y, orange, font24, "%2d", i + 1);
         PrintfWithFont(90, y, rowColour, font22, " = %10u0", e.score);
         PrintfWithFont(400, y, rowColour, font22, "%d", e.paramCode);
-        if (i == gRecords.newRank - 1 && gRecords.namePos != 4) {
-            StepNameEntry();
-            if (gRecords.nameInputWait > 0) gRecords.nameInputWait -= 1;
+        if (i == gRecords.newRank - 1 && gRecords.nameEditing) {
+            DrawNameEntry();
         } else {
             PrintfWithFont(325, y, MakeColor(230, 60, 40), font22, "%c%c%c", e.name[0], e.name[1],
                            e.name[2]);
@@ -101,9 +101,20 @@ void DrawRankingTable() {
     }
 }
 
-void UpdateRanking() {
+void UpdateNameEntry() {
+    const int n = gRecords.newRank;
+    gRecords.nameEditing = n >= 1 && n <= 10 && gRecords.namePos != 4;
+    if (!gRecords.nameEditing) return;
+    StepNameEntry();
+    if (gRecords.nameInputWait > 0) gRecords.nameInputWait -= 1;
+}
+
+void DrawRanking() {
     DrawImage(0, 0, imgRankBack, 0);
     DrawRankingTable();
+}
+
+void UpdateRanking() {
     if (gSession.inputWait > 0) gSession.inputWait -= 1;
     if (gRecords.namePos != 4 || gSession.inputWait != 0 || ReadDirection() == DirNone) return;
     PlaySound(sndCursor31, PlayBack, 1);
@@ -115,6 +126,6 @@ void UpdateRanking() {
     Delay(100);
     WriteScoreFile();
     gSession.screenState = ScreenTitle;
-    ResetRound();
+    ResetForNextRound();
     gSession.inputWait = 10;
 }

@@ -17,5 +17,14 @@ void WriteScoreFile();
 
 // Ranking entry and the ranking screen.
 void InsertRanking();
+// One pass of the name entry: the held directions change the letter or the position.
 void StepNameEntry();
+void ResetNameEntry();
+// The name being typed, each letter in its own colour, on its row of the table.
+void DrawNameEntry();
 void DrawRankingTable();
+
+// The ranking screen's pass: the name entry, the table, then the keys that leave it.
+void UpdateNameEntry();
+void DrawRanking();
+void UpdateRanking();

@@ -30,7 +30,8 @@ struct RecordsState {
     int namePos = 4;  // 1..3 letter being edited, 4 = no entry pending
     int nameInputWait = 7;
     unsigned int nameColour[3] = {};
-    int lastRank = 11; // 11 = none yet in this run
+    int lastRank = 11;        // 11 = none yet in this run
+    bool nameEditing = false; // the entry ran this pass: its letters show one by one
 };
 
 extern RecordsState gRecords;

@@ -1,6 +1,5 @@
 #include "round/round_state.h"
 
-#include "app/assets.h"
 #include "platform/platform.h"
 #include "round/reach.h"
 
@@ -83,24 +82,9 @@ void StepAmoeba() {
     gRound.amoebaVY -= gRound.amoebaVY * 0.1;
     Springs();
 
-    // The fan's centre: halfway between point 0 and the point opposite it.
-    float mx = (gRound.amoebaBody[0].x + gRound.amoebaBody[15].x) * 0.5;
-    float my = (gRound.amoebaBody[0].y + gRound.amoebaBody[15].y) * 0.5;
-
-    float q = gRound.amoebaStamina / gRound.staminaMax;
-    unsigned int colour = MakeColor((int)(240 - 240 * q), (int)(120 * q + 70 + gRound.comboFlash),
-                                    (int)(120 * q + 120));
+    // The body shows the flash and the label as they stood before this frame wore them down.
+    gRoundView.bodyFlash = gRound.comboFlash;
     if (gRound.comboFlash > 0) gRound.comboFlash -= 2;
-
-    for (int i = 0; i < 30; ++i)
-        DrawTri((int)gRound.amoebaBody[i].x, (int)gRound.amoebaBody[i].y,
-                (int)gRound.amoebaBody[i + 1].x, (int)gRound.amoebaBody[i + 1].y, (int)mx, (int)my,
-                colour, 1);
-
-    if (gRound.comboLabelTimer > 0) {
-        int w = MeasureTextWithFont(font16, "x%d", gRound.comboCount);
-        PrintfWithFont((int)(mx - w / 2), (int)(my - 8), MakeColor(240, 20, 30), font16, "x%d",
-                       gRound.comboCount);
-        gRound.comboLabelTimer -= 1;
-    }
+    gRoundView.comboLabelShown = gRound.comboLabelTimer > 0;
+    if (gRound.comboLabelTimer > 0) gRound.comboLabelTimer -= 1;
 }

@@ -8,35 +8,22 @@
 
 namespace {
 
-// Per-frame values of the step.
-int frameAverage;
-int eatsThisFrame;
-BodyBounds body;
-int freeHint; // no free slot lies below it
-
-// The pixel colour of every colour and age, made once: four pixels of up to 1500
-// bacteria each frame should not each go through MakeColor.
-unsigned int ageColour[4][241];
-bool ageColourReady = false;
-
-void MakeAgeColours() {
-    for (int a = 0; a <= 240; ++a) {
-        ageColour[0][a] = MakeColor(0, 0, 0);
-        ageColour[Green][a] = MakeColor(30, 120 + a / 2, 20);
-        ageColour[Red][a] = MakeColor(120 + a / 2, 30, 20);
-        ageColour[Blue][a] = MakeColor(60 + a / 4, 10, 120 + a / 2);
-    }
-    ageColourReady = true;
-}
-
-void FreeSlot(int k) {
+// What one step works with besides the round: the frame average it pays with, the eats it
+// counts and where the search for a free slot may start.
+struct StepScratch {
+    int frameAverage;
+    int eatsThisFrame;
+    BodyBounds body;
+    int freeHint; // no free slot lies below it
+};
+void FreeSlot(StepScratch& step, int k) {
     gRound.bacteria[k].age = 0;
-    if (k < freeHint) freeHint = k;
+    if (k < step.freeHint) step.freeHint = k;
 }
 
-int FirstFreeSlot() {
-    while (freeHint < 1500 && gRound.bacteria[freeHint].age != 0) ++freeHint;
-    return freeHint < 1500 ? freeHint : -1;
+int FirstFreeSlot(StepScratch& step) {
+    while (step.freeHint < 1500 && gRound.bacteria[step.freeHint].age != 0) ++step.freeHint;
+    return step.freeHint < 1500 ? step.freeHint : -1;
 }
 
 void EndRound(int reason, int screen) {
@@ -50,8 +37,8 @@ void EndRound(int reason, int screen) {
     PlaySound(sndSoft003, PlayBack, 1);
 }
 
-void Breed(int j) {
-    int k = FirstFreeSlot();
+void Breed(StepScratch& step, int j) {
+    int k = FirstFreeSlot(step);
     if (k < 0) return;
     // The parent may have died this turn and its slot be the one the child takes.
     const float x = gRound.bacteria[j].x, y = gRound.bacteria[j].y;
@@ -82,14 +69,14 @@ void Breed(int j) {
         child.y = y + y1 + y2 - 20;
     }
     if (FartherThan(child.x, child.y, DishX, DishY, BacteriaLimit))
-        FreeSlot(k);
+        FreeSlot(step, k);
     else
         CountColour(colour, +1);
 }
 
-void Eat(int j) {
+void Eat(StepScratch& step, int j) {
     Bacterium& b = gRound.bacteria[j];
-    eatsThisFrame += 1;
+    step.eatsThisFrame += 1;
     if (gRound.comboTimer == 0) {
         gRound.comboCount = 1;
         gRound.nextComboMilestone = 100;
@@ -98,11 +85,11 @@ void Eat(int j) {
         gRound.comboCount += 1;
     }
     if (b.age > 0) CountColour(b.colour, -1); // one that just died of age was counted off already
-    FreeSlot(j);
+    FreeSlot(step, j);
     gRound.eatenCount += 1;
 
     uint32_t base = (uint32_t)b.colour * (uint32_t)gRound.enemyLevel *
-                    ((uint32_t)frameAverage * (uint32_t)gSetup.paramLevel[3] * 150u +
+                    ((uint32_t)step.frameAverage * (uint32_t)gSetup.paramLevel[3] * 150u +
                      (uint32_t)gRound.comboCount);
     if (gRound.boostLevel > 0) base *= 2;
     gRound.score += base + (uint32_t)gSetup.restPoints * 10000u;
@@ -127,7 +114,7 @@ void Eat(int j) {
     if (gRound.amoebaStamina < 3) EndRound(0, ScreenDryUp);
 }
 
-void Turn(int j) {
+void Turn(StepScratch& step, int j) {
     Bacterium& b = gRound.bacteria[j];
     gRound.bacteriaAlive += 1;
 
@@ -143,43 +130,42 @@ void Turn(int j) {
     if (b.age > 240) {
         if (gRound.amoebaAlive > 0) {
             CountColour(b.colour, -1);
-            FreeSlot(j);
+            FreeSlot(step, j);
         } else {
             b.age = 240; // nothing dies once the round is over
         }
     }
 
-    unsigned colourIndex = (unsigned)b.colour <= 3 ? (unsigned)b.colour : 0;
-    unsigned int c = ageColour[colourIndex][b.age];
-    PlotPixel((int)(b.x + 2), (int)b.y, c);
-    PlotPixel((int)(b.x - 2), (int)b.y, c);
-    PlotPixel((int)b.x, (int)(b.y + 2), c);
-    PlotPixel((int)b.x, (int)(b.y - 2), c);
+    // Seen as it stands now, even if it is eaten or dies below.
+    gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
 
     int r = RandomUpTo(12000);
-    if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0) Breed(j);
+    if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0)
+        Breed(step, j);
 
     // Whatever now sits in the slot (the child, when it took the parent's place) is tested.
     if (gRound.amoebaAlive > 0) {
         float reach = 2 / gRound.amoebaFluidity + 2 + gRound.amoebaStamina / 240;
-        if (TouchesBody(body, b.x, b.y, reach)) Eat(j);
+        if (TouchesBody(step.body, b.x, b.y, reach)) Eat(step, j);
     }
 }
 
 } // namespace
 
 void StepBacteria() {
-    if (!ageColourReady) MakeAgeColours();
+    StepScratch step;
+    gRoundView.dotCount = 0;
     gRound.bacteriaAlive = 0;
     gRound.framesSinceEat += 1;
-    eatsThisFrame = 0;
-    frameAverage = (gRound.eatsPerFrame[0] + gRound.eatsPerFrame[1] + gRound.eatsPerFrame[2]) / 3;
-    if (frameAverage > gRound.maxFrameAverage) gRound.maxFrameAverage = frameAverage;
+    step.eatsThisFrame = 0;
+    step.frameAverage =
+        (gRound.eatsPerFrame[0] + gRound.eatsPerFrame[1] + gRound.eatsPerFrame[2]) / 3;
+    if (step.frameAverage > gRound.maxFrameAverage) gRound.maxFrameAverage = step.frameAverage;
 
-    body = MeasureBody();
-    freeHint = 0;
+    step.body = MeasureBody();
+    step.freeHint = 0;
     for (int j = 0; j < 1500; ++j)
-        if (gRound.bacteria[j].age > 0) Turn(j);
+        if (gRound.bacteria[j].age > 0) Turn(step, j);
 
     if (gRound.bacteriaAlive == 0 && gRound.amoebaAlive > 0) EndRound(2, ScreenNiceGame);
     gRound.roundFrames += 1;
@@ -206,5 +192,5 @@ void StepBacteria() {
     }
     gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1];
     gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2];
-    gRound.eatsPerFrame[2] = eatsThisFrame;
+    gRound.eatsPerFrame[2] = step.eatsThisFrame;
 }

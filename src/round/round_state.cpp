@@ -1,14 +1,12 @@
 #include "round/round_state.h"
 
-#include "app/session_state.h"
 #include "platform/platform.h"
-#include "records/records.h"
-#include "setup/setup_state.h"
 #include "story/story_state.h"
 
 #include <cmath>
 
 RoundState gRound;
+RoundView gRoundView;
 
 double DegToRad(float degrees) {
     float turns = (float)((double)degrees * (1.0 / 180.0));
@@ -62,9 +60,6 @@ void ResetRound() {
     }
 
     gRound.eatsPerFrame[0] = gRound.eatsPerFrame[1] = gRound.eatsPerFrame[2] = 0;
-    for (unsigned int& c : gRecords.nameColour) c = MakeColor(230, 230, 230);
-
-    gSetup.setupCursorY = 100;
 
     gRound.eatenCount = 0;
     gRound.framesSinceEat = 0;
@@ -73,7 +68,6 @@ void ResetRound() {
     gRound.levelInterval = 400;
     gRound.score = 0;
     gRound.finalScore = 0;
-    gSession.inputWait = 0;
     gRound.nextComboMilestone = 0;
     gRound.comboTimer = 0;
     gRound.comboCount = 0;
@@ -83,10 +77,6 @@ void ResetRound() {
     gRound.maxFrameAverage = 0;
     gRound.comboFlash = 0;
     gRound.roundEndReason = 0;
-
-    gRecords.newRank = 11;
-    gRecords.namePos = 4;
-    gRecords.nameInputWait = 7;
 
     gRound.boostLevel = 0;
     gRound.levelUpFlash = 0;

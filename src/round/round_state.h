@@ -45,12 +45,37 @@ struct RoundState {
     int roundEndReason; // 0 dried up, 1 time over, 2 wiped out
 };
 
+// What the last steps leave for drawing: the bacteria as each was seen while it moved (the
+// eaten and the dying included, in the order they moved), and the flashes shown this pass.
+struct RoundDot {
+    float x, y;
+    int age, colour;
+};
+struct RoundView {
+    RoundDot dots[bacteriaSlots];
+    int dotCount;
+    bool levelUpShown;
+    int bodyFlash;        // comboFlash as the body is drawn
+    bool comboLabelShown; // the combo count over the body
+    int tallyMillis;      // the round-end time the tally was made at
+};
+
 extern RoundState gRound;
+extern RoundView gRoundView;
 
 double DegToRad(float degrees);
 // Keeps greenCount, redCount and blueCount equal to the live bacteria of each colour.
 void CountColour(int colour, int change);
 void ResetRound();
+// One frame of the round's rules: the bacteria move, breed, die and are eaten; the amoeba
+// steers and its body follows. Neither draws.
 void StepBacteria();
 void StepAmoeba();
+// The status panel's own clocks, advanced once for every panel drawn.
+void StepStatusPanel();
+
+// The round as the play and round-end screens draw it.
+void DrawDish();
+void DrawBacteria();
+void DrawAmoeba();
 void DrawStatusPanel();

@@ -1,4 +1,16 @@
-// The two end screens and the final tally.
+// The two round-end screens and the final tally they share.
 #pragma once
 
+// The tally: StepFinalTally sets finalScore (and a story match's result) from the time since
+// the round ended; DrawFinalTally shows the lines revealed so far.
+void StepFinalTally();
 void DrawFinalTally();
+// "DRY UP!" or "NICE GAME" across the dish.
+void DrawResultWord(const char* word, unsigned int colour);
+// After the result: a direction key hands over to the ranking or back to the story.
+void UpdateRoundEndInput();
+
+void UpdateDryUp();
+void DrawDryUp();
+void UpdateNiceGame();
+void DrawNiceGame();

@@ -127,8 +127,17 @@ void DrawSetupMenu() {
     PrintfWithFont(480, 285, green, font12, "RestPoint");
 }
 
+void ResetSetupCursor() {
+    gSetup.setupCursorY = StartRowY;
+}
+
+void SetDefaultLevels() {
+    for (int& level : gSetup.paramLevel) level = 3;
+}
+
 void UpdateSetup() {
     if (gSession.screenPage == 0) {
+        // The adviser slides in over twenty frames of their own before the screen settles.
         for (int k = 0; k < 20; ++k) {
             DrawSetupMenu();
             DrawAdviser(-218 + 10 * k);
@@ -136,16 +145,21 @@ void UpdateSetup() {
         }
         gSession.screenPage = 1;
     }
-    DrawSetupMenu();
-    DrawAdviser(-18);
-    DrawAdviserLines();
-
     gSetup.paramCode = 0;
     for (int i = 0, place = 10000; i < 5; ++i, place /= 10)
         gSetup.paramCode += gSetup.paramLevel[i] * place;
     gSetup.restPoints = PointBudget - LevelSum();
+}
 
+void DrawSetup() {
+    DrawSetupMenu();
+    DrawAdviser(-18);
+    DrawAdviserLines();
     DrawCursor();
+}
+
+// The keys are read after the frame is drawn, and the guard counts down last.
+void UpdateSetupInput() {
     if (gSession.inputWait == 0) ReadKeys();
     gSession.inputWait -= 1;
     if (gSession.inputWait < 0) gSession.inputWait = 0;

@@ -11,4 +11,11 @@ struct SetupState {
 
 extern SetupState gSetup;
 
+void ResetSetupCursor(); // onto the start row
+void SetDefaultLevels(); // every level 3
+
+// The setup screen's pass: the slide-in and the derived values, the screen, then the keys.
+void UpdateSetup();
+void DrawSetup();
+void UpdateSetupInput();
 void DrawSetupMenu();

@@ -1,6 +1,7 @@
 // The story screen: composes the pictures, turns the pages and performs each step of the
 // script, matches included.
 #include "app/assets.h"
+#include "app/main_loop.h"
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
@@ -119,7 +120,7 @@ void SceneChange(const ScriptStep& s) {
 
 void OpponentTurn(const ScriptStep& s) {
     const StoryMatch& m = storyMatches[s.match];
-    ResetRound();
+    ResetForNextRound();
     DrawPicture(s.picture);
     PlaySound(sndSoft003, PlayBack, 1);
     gStory.storyStep += 1;

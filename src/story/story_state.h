@@ -15,3 +15,4 @@ extern StoryState gStory;
 
 void DrawStoryScene(int balloon, int assistantPose, int professorPose, int guest, int guestPose);
 void DrawRetryPanel();
+void UpdateStory();

@@ -4,6 +4,7 @@
 
 #include "support/test_support.h"
 
+#include "app/main_loop.h"
 #include "app/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -59,7 +60,7 @@ class InProcess : public ::testing::Test {
     static void SetUpTestSuite() {
         static zt::TempDir dir;
         zt::StartGameIn(dir, 1);
-        ResetRound();
+        ResetForNextRound();
         PlatformBeginPass(0);
         PlatformSetHandlerPhase(true); // waits and flips show up in the trace
     }

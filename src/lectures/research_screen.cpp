@@ -124,10 +124,14 @@ void DrawTopicMenu() {
 }
 
 void UpdateResearch() {
-    DrawTopicMenu();
-    int last = LastReachableTopic();
     if (gSession.inputWait > 0) gSession.inputWait -= 1;
-    if (gSession.inputWait == 0 && gResearch.lecturePage == 0) MenuInput(last);
+    if (gSession.inputWait == 0 && gResearch.lecturePage == 0) MenuInput(LastReachableTopic());
+}
+
+void DrawResearchPage() {
     DrawPage(gResearch.lecturePage);
+}
+
+void UpdateResearchPage() {
     TurnPage();
 }

@@ -2,6 +2,7 @@
 // story's confirmation box.
 #include "app/assets.h"
 #include "app/session_state.h"
+#include "app/title_screen.h"
 #include "platform/platform.h"
 #include "story/story_state.h"
 
@@ -17,7 +18,7 @@ void DrawCentred(int y, unsigned int colour, int font, const char* text) {
     PrintfWithFont(320 - w / 2, y, colour, font, "%s", text);
 }
 
-void DrawMenu() {
+void DrawMenuScreen() {
     DrawImage(0, 0, imgTitleBack, 0);
     DrawImage(440, 90, imgWA11, 1);
     DrawImageMirrored(-55, 50, imgMA31, 1);
@@ -143,10 +144,20 @@ void Act(int d) {
 
 } // namespace
 
+void ResetTitleCursor() {
+    gSession.menuCursorY = FirstEntryY;
+}
+
+void DrawTitle() {
+    DrawMenuScreen();
+}
+
 void UpdateTitle() {
-    DrawMenu();
     if (gSession.inputWait > 0) gSession.inputWait -= 1;
     if (gSession.inputWait == 0) Act(ReadDirection());
-    // After the input, so the box shows in the very pass it opens.
+}
+
+// After the input, so the box shows in the very pass it opens.
+void DrawTitleStoryBox() {
     if (gStory.storyStep == 1) DrawStoryBox();
 }

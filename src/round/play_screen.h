@@ -1,0 +1,8 @@
+// The play screen: a round in progress.
+#pragma once
+
+// The play screen's pass: the backdrop as the frame begins, the round's step, then the
+// bacteria, the status panel and the amoeba.
+void DrawPlayBackdrop();
+void UpdatePlay();
+void DrawPlay();

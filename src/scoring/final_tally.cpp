@@ -1,0 +1,133 @@
+// The final tally shared by both round-end screens: the end bonuses revealed one by one over
+// four seconds, the verdict, and the hand-over to the ranking or back to the story.
+#include "scoring/scoring.h"
+
+#include "app/assets.h"
+#include "app/session_state.h"
+#include "platform/platform.h"
+#include "records/records.h"
+#include "round/round_state.h"
+#include "story/story_state.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Milliseconds since the round ended; inputWait holds the clock reading of that moment.
+// Taken as a 32-bit difference so a clock that wrapped in between still counts forward.
+int SinceRoundEnd() {
+    return (int32_t)((uint32_t)NowMillis() - (uint32_t)gSession.inputWait);
+}
+
+void PrintCentred(int y, int font, unsigned int colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+void PrintCentred(int y, int font, unsigned int colour, const char* format, ...) {
+    char text[1024];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    int w = MeasureTextWithFont(font, "%s", text);
+    PrintfWithFont(310 - w / 2, y, colour, font, "%s", text);
+}
+
+// The time bar's own measure: 250ths of the round still to go.
+int TimeLeft() {
+    return 249 - (int)((uint32_t)gRound.roundFrames * 25u / (uint32_t)gRound.levelInterval);
+}
+
+// Opponents post whole units of 100 million shown points.
+uint32_t OpponentTarget() {
+    return (uint32_t)gStory.opponentScore * 10000000u;
+}
+
+// The assistant's verdict on the total.
+void DrawVerdict() {
+    if (gStory.storyStep == 0) {
+        if (gRecords.ranking[9].score > gRound.finalScore)
+            DrawImage(440, 90, imgWA43up, 1);
+        else if (gRecords.ranking[4].score < gRound.finalScore)
+            DrawImage(440, 90, imgWA32up, 1);
+        return;
+    }
+    const uint32_t target = OpponentTarget();
+    if (target > gRound.finalScore)
+        DrawImage(440, 90, imgWA43up, 1);
+    else if (target + 20u * 10000000u < gRound.finalScore)
+        DrawImage(440, 90, imgWA32up, 1);
+}
+
+} // namespace
+
+void StepFinalTally() {
+    const int t = SinceRoundEnd();
+    gRoundView.tallyMillis = t;
+    RoundState& r = gRound;
+    r.finalScore = r.score;
+    if (t > 1000) r.finalScore += (uint32_t)r.eatenCount * 20000u;
+    if (t > 1500) r.finalScore += (uint32_t)r.maxCombo * 20000u;
+    if (t > 2000) r.finalScore += (uint32_t)r.maxFrameAverage * 10000000u;
+    if (t > 2500 && r.roundEndReason > 0) r.finalScore += (uint32_t)TimeLeft() * 2000000u;
+    if (t > 3000 && r.roundEndReason > 0) r.finalScore += 50000000u;
+    if (t > 3500 && r.roundEndReason == 2)
+        r.finalScore += gStory.storyStep == 83 ? 600000000u : 300000000u;
+    if (t > 4000 && gStory.storyStep != 0) {
+        const uint32_t target = OpponentTarget();
+        if (target > r.finalScore)
+            gStory.matchResult = -1;
+        else if (target + 20u * 10000000u < r.finalScore)
+            gStory.matchResult = 1;
+    }
+}
+
+void DrawFinalTally() {
+    const int t = gRoundView.tallyMillis;
+    const RoundState& r = gRound;
+    const unsigned int lineColour = MakeColor(240, 150, 20);
+    if (t > 1000)
+        PrintCentred(240, font18, lineColour, "サンプル数 %d x２０万 = %d万", r.eatenCount,
+                     r.eatenCount * 20);
+    if (t > 1500)
+        PrintCentred(265, font18, lineColour, "Max-Combo %d x２０万 = %d万", r.maxCombo,
+                     r.maxCombo * 20);
+    if (t > 2000)
+        PrintCentred(290, font18, lineColour, "Max-Frame avg %d x１億 = %d億", r.maxFrameAverage,
+                     r.maxFrameAverage);
+    if (t > 2500 && r.roundEndReason > 0)
+        PrintCentred(315, font18, lineColour, "残り時間 %d x２千万 = %d千万", TimeLeft(),
+                     TimeLeft() * 2);
+    if (t > 3000 && r.roundEndReason > 0) PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
+    if (t > 3500 && r.roundEndReason == 2)
+        PrintCentred(365, font18, lineColour, "%s",
+                     gStory.storyStep == 83 ? "Wipe out Bonus ６０億" : "Wipe out Bonus ３０億");
+    if (t > 4000) {
+        const unsigned int totalColour = MakeColor(240, 100, 120);
+        PrintCentred(60, font24, totalColour, "《TOTAL SCORE》");
+        PrintCentred(90, font24, totalColour, "%u0", r.finalScore);
+        DrawVerdict();
+    }
+}
+
+void DrawResultWord(const char* word, unsigned int colour) {
+    PrintCentred(120, font100, colour, "%s", word);
+}
+
+void UpdateRoundEndInput() {
+    if (SinceRoundEnd() <= 5000 || ReadDirection() <= DirNone) return;
+    if (gStory.storyStep == 0) {
+        InsertRanking();
+        gSession.screenState = ScreenRanking;
+        Delay(200);
+        PlaySound(sndLoop2, PlayLoop, 1);
+        return;
+    }
+    gStory.storyStep += 1;
+    if (gStory.matchResult != -1)
+        gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
+    gSession.screenState = ScreenStory;
+    gSession.inputWait = 10;
+    PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+}
