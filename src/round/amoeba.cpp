@@ -33,6 +33,21 @@ void Steer() {
     }
 }
 
+// Where each body point belongs on a circle of radius 1, worked out once.
+struct BodyAngles {
+    double cos[amoebaPointCount], sin[amoebaPointCount];
+};
+const BodyAngles bodyAngles = [] {
+    BodyAngles t;
+    const int step = 360 / (amoebaPointCount - 1);
+    for (int i = 0; i < amoebaPointCount; ++i) {
+        double a = DegToRad((float)(i * step));
+        t.cos[i] = std::cos(a);
+        t.sin[i] = std::sin(a);
+    }
+    return t;
+}();
+
 float Limit(float v, float limit) {
     if (v < -limit) return -limit;
     if (v > limit) return limit;
@@ -42,23 +57,12 @@ float Limit(float v, float limit) {
 // Each point springs toward its place on the circle; the pull is divided by the point's
 // distance from the centre, so a small amoeba gathers itself faster.
 void Springs() {
-    static double cosines[31], sines[31];
-    static bool anglesReady = false;
-    const int step = 360 / (amoebaPointCount - 1);
-    if (!anglesReady) {
-        for (int i = 0; i < 31; ++i) {
-            double a = DegToRad((float)(i * step));
-            cosines[i] = std::cos(a);
-            sines[i] = std::sin(a);
-        }
-        anglesReady = true;
-    }
     for (int i = 0; i < 31; ++i) {
         Point& p = gRound.amoebaBody[i];
         float dist = RoundedDistance(gRound.amoebaX, gRound.amoebaY, p.x, p.y);
         if (dist == 0) continue; // a point on the centre has no direction to pull along
-        float placeX = (float)(gRound.amoebaX + cosines[i] * gRound.amoebaStamina);
-        float placeY = (float)(gRound.amoebaY + sines[i] * gRound.amoebaStamina);
+        float placeX = (float)(gRound.amoebaX + bodyAngles.cos[i] * gRound.amoebaStamina);
+        float placeY = (float)(gRound.amoebaY + bodyAngles.sin[i] * gRound.amoebaStamina);
         float offX = placeX - p.x, offY = placeY - p.y;
         float moveX =
             Limit(gRound.amoebaSpeed * gRound.amoebaFluidity * offX / dist, gRound.amoebaSpeed);
