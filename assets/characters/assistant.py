@@ -1,6 +1,6 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
-from kit import E, G, P, op, shade
+from svgkit import E, G, P, op, shade
 from face import FaceLook, X, skin_base, features, brows, extras_over, fringe_shadow
 from figure import Figure, Pose, Palette, hand, tube
 
@@ -59,13 +59,13 @@ def ponytail(doc):
 
 
 def legs(doc):
-    sk = doc.lin([(0, shade(SKIN, 0.1)), (1, shade(SKIN, -0.1))], 0, 0, 1, 0)
+    sk = doc.lin([(0, shade(SKIN, 0.1)), (1, shade(SKIN, -0.1))], 0, 0, 1, 0, box=True)
     return (P("M66,320 C64,350 66,380 70,400 L98,400 C98,380 100,350 101,320 Z", sk, 2.0)
             + P("M101,320 C102,350 104,380 106,400 L134,400 C136,380 138,350 136,320 Z", sk, 2.0))
 
 
 def torso(doc):
-    neck = doc.lin([(0, shade(SKIN, -0.18)), (0.5, SKIN)], 0, 0, 0, 1)
+    neck = doc.lin([(0, shade(SKIN, -0.18)), (0.5, SKIN)], 0, 0, 0, 1, box=True)
     out = [P("M83,108 L85,142 L110,142 L108,104 Z", neck, 2.0)]
     # teal top
     out.append(P("M60,152 C72,142 84,140 96,146 C108,140 122,140 136,150 C142,180 140,220 132,258 "
