@@ -10,12 +10,23 @@ TOP = Palette("#3bb3a3", -0.3, 0.3)
 SKIRT = Palette("#37426f", -0.3, 0.25)
 COAT = Palette("#f1f4f8", -0.14, 0.6)
 RIBBON = "#e0405a"
+WOOD = Palette("#c99a62", -0.32, 0.3)
+SLATE = "#2c423e"
+PAPER = "#f8f3e2"
+CHALK = "#e6eee8"
 
 FACE = FaceLook(skin=SKIN, iris="#2f9a6a", brow="#8a3a1c", eye_w=(15.5, 22.5), eye_h=24.0)
 HEAD = "translate(92,78) scale(0.86)"
 
 # the near arm: shoulder, elbow, wrist
 SHOULDER_N, ELBOW_N = (146, 156), (154, 238)
+
+# The little board she holds at her waist. On the play screen the game prints the level
+# number on its slate (canvas 80..112 x 282..314) and the level label and gauge on its paper
+# (20..170 x 320..356), so both always sit on one plain colour: light on the dark slate,
+# violet on the pale paper. Her hands hold it by the sides, clear of both.
+BOARD = (12, 270, 186, 366)  # outer edge of the frame
+SLATE_Y, PAPER_Y = (276, 315), (318, 361)
 
 
 def hair_rear(doc):
@@ -105,19 +116,39 @@ def coat(doc):
     return "".join(out)
 
 
+def _box(x0, y0, x1, y1, r):
+    return ("M%d,%d H%d Q%d,%d %d,%d V%d Q%d,%d %d,%d H%d Q%d,%d %d,%d V%d Q%d,%d %d,%d Z"
+            % (x0 + r, y0, x1 - r, x1, y0, x1, y0 + r, y1 - r, x1, y1, x1 - r, y1, x0 + r, x0, y1, x0, y1 - r,
+               y0 + r, x0, y0, x0 + r, y0))
+
+
+def board(doc):
+    x0, y0, x1, y1 = BOARD
+    rim = shade(WOOD.base, -0.5)
+    out = [P(_box(x0, y0, x1, y1, 6), WOOD.grad(doc, 0, 0, 0.2, 1), 2.2)]
+    out.append(P(_box(x0 + 5, SLATE_Y[0], x1 - 5, SLATE_Y[1], 2), SLATE, 1.2, rim))
+    out.append(P(_box(x0 + 4, PAPER_Y[0], x1 - 4, PAPER_Y[1], 2), PAPER, 1.2, rim))
+    # chalk doodles in the slate's corners, well away from where the number goes: an amoeba
+    # on the left, three bacteria on the right
+    out.append(op(P("M36,296 C34,286 44,282 50,286 C56,282 64,288 60,295 C64,302 56,308 48,305 "
+                    "C40,309 34,304 36,296 Z M46,293 a3,3 0 1,0 6,0 a3,3 0 1,0 -6,0", "none", 1.3, CHALK), 0.6))
+    for cx, cy in ((136, 290), (148, 299), (139, 305)):
+        out.append(op(E(cx, cy, 3.2, 2.2, "none", 1.2, CHALK), 0.6))
+    return "".join(out)
+
+
 def arm(doc, side, variant):
     fill = COAT.grad(doc, 0, 0, 1, 1)
-    if side == "far":
-        pts = [(50, 160), (40, 238), (84, 282)]
-        w = [28, 24, 19]
-        sleeve = P(tube(pts, w, False, True), fill, 2.2)
-        cuff = P(tube([(76, 274), (86, 284)], [22, 21], False), COAT.dark, 1.6)
-        return sleeve + cuff + hand(doc, SKIN, 92, 290, -10, "open", 0.9)
-    if variant == "rest":
-        pts = [SHOULDER_N, ELBOW_N, (112, 282)]
+    if side == "far":  # down and out to the board's left side
+        pts = [(50, 160), (34, 232), (14, 282)]
+        sleeve = P(tube(pts, [28, 24, 19], False, True), fill, 2.2)
+        cuff = P(tube([(17, 274), (12, 288)], [22, 21], False), COAT.dark, 1.6)
+        return sleeve + cuff + hand(doc, SKIN, 14, 297, 10, "open", 0.9)
+    if variant == "rest":  # the same on the right, the hand mirrored so its thumb is on top
+        pts = [SHOULDER_N, (164, 232), (184, 282)]
         sleeve = P(tube(pts, [30, 25, 19], False, True), fill, 2.2)
-        cuff = P(tube([(120, 277), (110, 284)], [22, 21], False), COAT.dark, 1.6)
-        return sleeve + cuff + hand(doc, SKIN, 103, 291, 180, "clasp", 0.7)
+        cuff = P(tube([(181, 274), (186, 288)], [22, 21], False), COAT.dark, 1.6)
+        return sleeve + cuff + G(hand(doc, SKIN, 0, 0, 10, "open", 0.9), "translate(184,297) scale(-1,1)")
     if variant == "fist":  # a clenched fist in front of the chest
         upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26], True, True), fill, 2.2)
         fore = P(tube([(152, 240), (144, 218), (134, 200)], [26, 24, 22], False), fill, 2.2)
@@ -147,6 +178,7 @@ class Assistant(Figure):
             ("legs", legs(doc)),
             ("torso", torso(doc)),
             ("coat", coat(doc)),
+            ("board", board(doc)),
             ("armF", arm(doc, "far", "rest")),
             ("armN", arm(doc, "near", swap.get("armN", "rest"))),
             ("head", head(doc, expr)),
