@@ -14,6 +14,7 @@ WOOD = Palette("#c99a62", -0.32, 0.3)
 SLATE = "#2c423e"
 PAPER = "#f8f3e2"
 CHALK = "#e6eee8"
+TIGHTS = "#343a52"
 
 FACE = FaceLook(skin=SKIN, iris="#2f9a6a", brow="#8a3a1c", eye_w=(15.5, 22.5), eye_h=24.0)
 HEAD = "translate(92,78) scale(0.86)"
@@ -70,9 +71,10 @@ def ponytail(doc):
 
 
 def legs(doc):
-    sk = doc.lin([(0, shade(SKIN, 0.1)), (1, shade(SKIN, -0.1))], 0, 0, 1, 0, box=True)
-    return (P("M66,320 C64,350 66,380 70,400 L98,400 C98,380 100,350 101,320 Z", sk, 2.0)
-            + P("M101,320 C102,350 104,380 106,400 L134,400 C136,380 138,350 136,320 Z", sk, 2.0))
+    # dark tights: on the title the copyright line runs across them, light cyan
+    fill = doc.lin([(0, shade(TIGHTS, 0.12)), (1, shade(TIGHTS, -0.2))], 0, 0, 1, 0, box=True)
+    return (P("M66,320 C64,350 66,380 70,400 L98,400 C98,380 100,350 101,320 Z", fill, 2.0)
+            + P("M101,320 C102,350 104,380 106,400 L134,400 C136,380 138,350 136,320 Z", fill, 2.0))
 
 
 def torso(doc):
@@ -100,11 +102,11 @@ def torso(doc):
 def coat(doc):
     fill = COAT.grad(doc, 0, 0, 0.6, 1)
     out = []
-    # far half (viewer's left)
-    out.append(P("M84,138 C70,142 54,146 44,154 C36,200 34,300 28,400 L70,400 C68,340 66,300 66,250 "
+    # far half (viewer's left); both halves end behind the board, leaving the legs below it
+    out.append(P("M84,138 C70,142 54,146 44,154 C36,200 34,290 30,364 L68,364 C67,330 66,300 66,250 "
                  "C66,220 70,190 76,170 C78,158 82,148 84,138 Z", fill, 2.2))
     # near half
-    out.append(P("M110,138 C126,142 142,144 152,152 C162,200 166,300 174,400 L132,400 C134,340 134,300 "
+    out.append(P("M110,138 C126,142 142,144 152,152 C162,200 166,290 172,364 L133,364 C134,330 134,300 "
                  "134,250 C134,220 130,190 124,170 C120,158 114,148 110,138 Z", fill, 2.2))
     # lapels
     out.append(P("M84,138 C80,150 74,168 70,196 L80,180 L76,172 C80,160 84,150 86,142 Z", COAT.dark, 1.6))
