@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,41 @@ TEST_F(CharacterMedia, OverlaysSitOnTheirBases) {
             EXPECT_GT(painted, area / 50) << "overlay is (nearly) empty";
             EXPECT_GT(onFigure, painted * 7 / 10) << "overlay paint lies off the figure";
         }
+    }
+}
+
+// On the play screen the game prints the level number (light grey, 32 px) at (520, 372) and
+// the level label and gauge (violet) at (460, 410..446) over the assistant at (440, 90): each
+// must sit on one plain, opaque colour of hers, dark under the number, light under the label.
+TEST_F(CharacterMedia, AssistantCarriesTheRoundLevelOnPlainAreas) {
+    bool alpha = false;
+    Picture p = Load("WA11.png", &alpha);
+    ASSERT_TRUE(p) << IMG_GetError();
+    struct Case {
+        const char* what;
+        int x0, y0, x1, y1; // the outlined glyphs' extent on her canvas
+        bool light;
+    } cases[] = {
+        {"level number", 80, 283, 113, 313, false},
+        {"level label and gauge", 19, 319, 171, 357, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lo = 255, hi = 0, minAlpha = 255;
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) {
+                auto* px = static_cast<const Uint8*>(p->pixels) + y * p->pitch + x * 4;
+                int luma = (px[0] * 299 + px[1] * 587 + px[2] * 114) / 1000;
+                lo = std::min(lo, luma);
+                hi = std::max(hi, luma);
+                minAlpha = std::min(minAlpha, int(px[3]));
+            }
+        EXPECT_EQ(minAlpha, 255);
+        EXPECT_LE(hi - lo, 24) << "not one plain colour";
+        if (c.light)
+            EXPECT_GT(lo, 200);
+        else
+            EXPECT_LT(hi, 90);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -59,19 +60,25 @@ Rgba At(const SDL_Surface* s, int x, int y) {
 
 struct AreaStats {
     double meanLuma = 0;
+    double minRowLuma = 255; // a frame line across the area shows as a dim row
     int minAlpha = 255;
 };
 
 AreaStats Area(const SDL_Surface* s, int x0, int y0, int x1, int y1) {
     AreaStats st;
     long sum = 0, n = 0;
-    for (int y = y0; y < y1; ++y)
+    for (int y = y0; y < y1; ++y) {
+        long rowSum = 0;
         for (int x = x0; x < x1; ++x) {
             Rgba c = At(s, x, y);
-            sum += c.Luma();
-            ++n;
+            rowSum += c.Luma();
             if (c.a < st.minAlpha) st.minAlpha = c.a;
         }
+        double row = double(rowSum) / (x1 - x0);
+        st.minRowLuma = std::min(st.minRowLuma, row);
+        sum += rowSum;
+        n += x1 - x0;
+    }
     st.meanLuma = n ? double(sum) / n : 0;
     return st;
 }
@@ -136,7 +143,9 @@ TEST_F(MediaImages, CutStripsHoldDistinctFramesWithClearCellBorders) {
 }
 
 // Where the game writes text over a picture, the picture must carry it: light and opaque under
-// the grey and orange lines of the balloons, darkish under the light panel and menu text.
+// the grey and orange lines of the dialogue boxes, with no frame line crossing the lines'
+// outlined glyphs (they start a pixel above the text's y); dark under the light panel and
+// menu text and under the small balloon's light count and orange exclamation.
 TEST_F(MediaImages, TextAreasAreReadable) {
     struct Case {
         const char* name;
@@ -145,12 +154,14 @@ TEST_F(MediaImages, TextAreasAreReadable) {
     };
     const Case cases[] = {
         // Dialogue lines from x 90 (x 60 in the lectures, x 90 of the mirrored box) at y 25..93.
-        {"hukidasi2.png", 40, 25, 600, 94, true},
-        {"hukidasi3.png", 40, 25, 600, 94, true},
+        {"hukidasi2.png", 40, 24, 600, 94, true},
+        {"hukidasi3.png", 40, 24, 600, 94, true},
         // The title's story box (lines at 15..98) and the defeat page's tips (20..88).
-        {"hukidasi4.png", 40, 15, 600, 98, true},
-        // The story's short exclamation at (20, 20) inside the small balloon.
-        {"hukidasi.png", 20, 20, 170, 42, true},
+        {"hukidasi4.png", 40, 14, 600, 98, true},
+        // The story's short exclamation at (20, 20) inside the small balloon, and the bacteria
+        // count over its upper right on the play screen (digits from 3 px down).
+        {"hukidasi.png", 20, 20, 170, 42, false},
+        {"hukidasi.png", 110, 4, 174, 29, false},
         // Status panel text at both sides of the dish.
         {"haikei.jpg", 5, 15, 190, 470, false},
         {"haikei.jpg", 420, 15, 635, 90, false},
@@ -165,9 +176,9 @@ TEST_F(MediaImages, TextAreasAreReadable) {
         Surface s = Load(c.name);
         ASSERT_TRUE(s);
         AreaStats st = Area(s.get(), c.x0, c.y0, c.x1, c.y1);
+        EXPECT_GE(st.minAlpha, 200) << "text would float over whatever lies behind";
         if (c.light) {
-            EXPECT_GE(st.minAlpha, 200) << "text would float over whatever lies behind";
-            EXPECT_GT(st.meanLuma, 200);
+            EXPECT_GT(st.minRowLuma, 225) << "a frame line runs through the text";
         } else {
             EXPECT_LT(st.meanLuma, 100);
         }

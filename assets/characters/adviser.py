@@ -1,6 +1,6 @@
 """The setup adviser: an assistant researcher with a navy bob, a lavender cardigan and a clipboard."""
 
-from kit import G, P, op
+from svgkit import G, P, op
 from face import FaceLook, X
 from figure import Figure, Palette, hand, tube
 from people import make_head, neck, jacket, shirt_front

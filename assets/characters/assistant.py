@@ -1,6 +1,6 @@
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
-from kit import E, G, P, op, shade
+from svgkit import E, G, P, op, shade
 from face import FaceLook, X, skin_base, features, brows, extras_over, fringe_shadow
 from figure import Figure, Pose, Palette, hand, tube
 
@@ -10,12 +10,24 @@ TOP = Palette("#3bb3a3", -0.3, 0.3)
 SKIRT = Palette("#37426f", -0.3, 0.25)
 COAT = Palette("#f1f4f8", -0.14, 0.6)
 RIBBON = "#e0405a"
+WOOD = Palette("#c99a62", -0.32, 0.3)
+SLATE = "#2c423e"
+PAPER = "#f8f3e2"
+CHALK = "#e6eee8"
+TIGHTS = "#343a52"
 
 FACE = FaceLook(skin=SKIN, iris="#2f9a6a", brow="#8a3a1c", eye_w=(15.5, 22.5), eye_h=24.0)
 HEAD = "translate(92,78) scale(0.86)"
 
 # the near arm: shoulder, elbow, wrist
 SHOULDER_N, ELBOW_N = (146, 156), (154, 238)
+
+# The little board she holds at her waist. On the play screen the game prints the level
+# number on its slate (canvas 80..112 x 282..314) and the level label and gauge on its paper
+# (20..170 x 320..356), so both always sit on one plain colour: light on the dark slate,
+# violet on the pale paper. Her hands hold it by the sides, clear of both.
+BOARD = (12, 270, 186, 366)  # outer edge of the frame
+SLATE_Y, PAPER_Y = (276, 315), (318, 361)
 
 
 def hair_rear(doc):
@@ -59,13 +71,14 @@ def ponytail(doc):
 
 
 def legs(doc):
-    sk = doc.lin([(0, shade(SKIN, 0.1)), (1, shade(SKIN, -0.1))], 0, 0, 1, 0)
-    return (P("M66,320 C64,350 66,380 70,400 L98,400 C98,380 100,350 101,320 Z", sk, 2.0)
-            + P("M101,320 C102,350 104,380 106,400 L134,400 C136,380 138,350 136,320 Z", sk, 2.0))
+    # dark tights: on the title the copyright line runs across them, light cyan
+    fill = doc.lin([(0, shade(TIGHTS, 0.12)), (1, shade(TIGHTS, -0.2))], 0, 0, 1, 0, box=True)
+    return (P("M66,320 C64,350 66,380 70,400 L98,400 C98,380 100,350 101,320 Z", fill, 2.0)
+            + P("M101,320 C102,350 104,380 106,400 L134,400 C136,380 138,350 136,320 Z", fill, 2.0))
 
 
 def torso(doc):
-    neck = doc.lin([(0, shade(SKIN, -0.18)), (0.5, SKIN)], 0, 0, 0, 1)
+    neck = doc.lin([(0, shade(SKIN, -0.18)), (0.5, SKIN)], 0, 0, 0, 1, box=True)
     out = [P("M83,108 L85,142 L110,142 L108,104 Z", neck, 2.0)]
     # teal top
     out.append(P("M60,152 C72,142 84,140 96,146 C108,140 122,140 136,150 C142,180 140,220 132,258 "
@@ -89,11 +102,11 @@ def torso(doc):
 def coat(doc):
     fill = COAT.grad(doc, 0, 0, 0.6, 1)
     out = []
-    # far half (viewer's left)
-    out.append(P("M84,138 C70,142 54,146 44,154 C36,200 34,300 28,400 L70,400 C68,340 66,300 66,250 "
+    # far half (viewer's left); both halves end behind the board, leaving the legs below it
+    out.append(P("M84,138 C70,142 54,146 44,154 C36,200 34,290 30,364 L68,364 C67,330 66,300 66,250 "
                  "C66,220 70,190 76,170 C78,158 82,148 84,138 Z", fill, 2.2))
     # near half
-    out.append(P("M110,138 C126,142 142,144 152,152 C162,200 166,300 174,400 L132,400 C134,340 134,300 "
+    out.append(P("M110,138 C126,142 142,144 152,152 C162,200 166,290 172,364 L133,364 C134,330 134,300 "
                  "134,250 C134,220 130,190 124,170 C120,158 114,148 110,138 Z", fill, 2.2))
     # lapels
     out.append(P("M84,138 C80,150 74,168 70,196 L80,180 L76,172 C80,160 84,150 86,142 Z", COAT.dark, 1.6))
@@ -105,19 +118,39 @@ def coat(doc):
     return "".join(out)
 
 
+def _box(x0, y0, x1, y1, r):
+    return ("M%d,%d H%d Q%d,%d %d,%d V%d Q%d,%d %d,%d H%d Q%d,%d %d,%d V%d Q%d,%d %d,%d Z"
+            % (x0 + r, y0, x1 - r, x1, y0, x1, y0 + r, y1 - r, x1, y1, x1 - r, y1, x0 + r, x0, y1, x0, y1 - r,
+               y0 + r, x0, y0, x0 + r, y0))
+
+
+def board(doc):
+    x0, y0, x1, y1 = BOARD
+    rim = shade(WOOD.base, -0.5)
+    out = [P(_box(x0, y0, x1, y1, 6), WOOD.grad(doc, 0, 0, 0.2, 1), 2.2)]
+    out.append(P(_box(x0 + 5, SLATE_Y[0], x1 - 5, SLATE_Y[1], 2), SLATE, 1.2, rim))
+    out.append(P(_box(x0 + 4, PAPER_Y[0], x1 - 4, PAPER_Y[1], 2), PAPER, 1.2, rim))
+    # chalk doodles in the slate's corners, well away from where the number goes: an amoeba
+    # on the left, three bacteria on the right
+    out.append(op(P("M36,296 C34,286 44,282 50,286 C56,282 64,288 60,295 C64,302 56,308 48,305 "
+                    "C40,309 34,304 36,296 Z M46,293 a3,3 0 1,0 6,0 a3,3 0 1,0 -6,0", "none", 1.3, CHALK), 0.6))
+    for cx, cy in ((136, 290), (148, 299), (139, 305)):
+        out.append(op(E(cx, cy, 3.2, 2.2, "none", 1.2, CHALK), 0.6))
+    return "".join(out)
+
+
 def arm(doc, side, variant):
     fill = COAT.grad(doc, 0, 0, 1, 1)
-    if side == "far":
-        pts = [(50, 160), (40, 238), (84, 282)]
-        w = [28, 24, 19]
-        sleeve = P(tube(pts, w, False, True), fill, 2.2)
-        cuff = P(tube([(76, 274), (86, 284)], [22, 21], False), COAT.dark, 1.6)
-        return sleeve + cuff + hand(doc, SKIN, 92, 290, -10, "open", 0.9)
-    if variant == "rest":
-        pts = [SHOULDER_N, ELBOW_N, (112, 282)]
+    if side == "far":  # down and out to the board's left side
+        pts = [(50, 160), (34, 232), (14, 282)]
+        sleeve = P(tube(pts, [28, 24, 19], False, True), fill, 2.2)
+        cuff = P(tube([(17, 274), (12, 288)], [22, 21], False), COAT.dark, 1.6)
+        return sleeve + cuff + hand(doc, SKIN, 14, 297, 10, "open", 0.9)
+    if variant == "rest":  # the same on the right, the hand mirrored so its thumb is on top
+        pts = [SHOULDER_N, (164, 232), (184, 282)]
         sleeve = P(tube(pts, [30, 25, 19], False, True), fill, 2.2)
-        cuff = P(tube([(120, 277), (110, 284)], [22, 21], False), COAT.dark, 1.6)
-        return sleeve + cuff + hand(doc, SKIN, 103, 291, 180, "clasp", 0.7)
+        cuff = P(tube([(181, 274), (186, 288)], [22, 21], False), COAT.dark, 1.6)
+        return sleeve + cuff + G(hand(doc, SKIN, 0, 0, 10, "open", 0.9), "translate(184,297) scale(-1,1)")
     if variant == "fist":  # a clenched fist in front of the chest
         upper = P(tube([SHOULDER_N, (152, 200), ELBOW_N], [30, 28, 26], True, True), fill, 2.2)
         fore = P(tube([(152, 240), (144, 218), (134, 200)], [26, 24, 22], False), fill, 2.2)
@@ -147,6 +180,7 @@ class Assistant(Figure):
             ("legs", legs(doc)),
             ("torso", torso(doc)),
             ("coat", coat(doc)),
+            ("board", board(doc)),
             ("armF", arm(doc, "far", "rest")),
             ("armN", arm(doc, "near", swap.get("armN", "rest"))),
             ("head", head(doc, expr)),

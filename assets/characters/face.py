@@ -6,7 +6,7 @@ the eyes on y = 8. Every character places the head with its own transform and sc
 
 import re
 
-from kit import INK, E, G, P, op, shade
+from svgkit import INK, E, G, P, clipped, op, shade
 
 
 class FaceLook:
@@ -49,7 +49,7 @@ def skin_base(doc, face):
     """Face skin and the near ear."""
     sk = face.skin
     dark = shade(sk, -0.13)
-    fill = doc.lin([(0, shade(sk, 0.25)), (0.55, sk), (1, shade(sk, -0.06))], 0.2, 0, 0.8, 1)
+    fill = doc.lin([(0, shade(sk, 0.25)), (0.55, sk), (1, shade(sk, -0.06))], 0.2, 0, 0.8, 1, box=True)
     out = []
     # ear on the near side
     out.append(P("M28,0 C35,-8 43,-3 41,8 C40,17 35,23 29,22 Z", fill, 1.8))
@@ -89,7 +89,7 @@ def eye(doc, face, cx, cy, w, h, o, x):
     lid = x.lid
     shape, (ix, iy, ox, oy, top) = _eye_shape(cx, cy, w, h, o, lid)
     out = [P(shape, "#fffdfb")]
-    cid = doc.clip('<path d="%s"/>' % shape)
+    clip = doc.clip('<path d="%s"/>' % shape)
     icx = cx + o * w * 0.04 + x.look * w
     icy = cy + h * 0.08
     rx, ry = w * 0.36, h * 0.47
@@ -98,7 +98,8 @@ def eye(doc, face, cx, cy, w, h, o, x):
         icy = cy + h * 0.02
     if face.male:
         rx, ry = rx * 1.05, ry * 1.0
-    iris = doc.lin([(0, shade(face.iris, -0.55)), (0.45, face.iris), (1, shade(face.iris, 0.45))], 0, 0, 0, 1)
+    iris = doc.lin([(0, shade(face.iris, -0.55)), (0.45, face.iris), (1, shade(face.iris, 0.45))], 0, 0, 0, 1,
+                   box=True)
     inner = [E(icx, icy, rx, ry, iris, 0.9, shade(face.iris, -0.6))]
     if kind != "blank":
         inner.append(E(icx, icy + ry * 0.1, rx * 0.45, ry * 0.5, shade(face.iris, -0.7)))
@@ -111,7 +112,7 @@ def eye(doc, face, cx, cy, w, h, o, x):
         inner.append(E(icx + rx * 0.35, icy + ry * 0.4, rx * 0.14, ry * 0.1, "#ffffff"))
     if kind == "sparkle":
         inner.append(star(icx + rx * 0.1, icy + ry * 0.05, rx * 0.5, "#ffffff"))
-    out.append(G(inner, extra=' clip-path="url(#%s)"' % cid))
+    out.append(clipped(inner, clip))
     # upper lash line, heavier toward the outer corner
     top_d = "M%.2f,%.2f C%.2f,%.2f %.2f,%.2f %.2f,%.2f" % (
         ix, iy, cx - o * w * 0.35, cy + h * (top + 0.07), cx + o * w * 0.2, cy + h * top, ox, oy)
@@ -192,13 +193,13 @@ def mouth(doc, face, x):
             d = "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (
                 mx - 8 - big * 0.4, my - 2, mx, my + 1, mx + 8 + big * 0.4, my - 3,
                 mx + 6, my + 10 + big, mx, my + 10 + big, mx - 6, my + 10 + big, mx - 8 - big * 0.4, my - 2)
-        cid = doc.clip('<path d="%s"/>' % d)
+        clip = doc.clip('<path d="%s"/>' % d)
         inner = [P(d, dark)]
         inner.append(E(mx + 1, my + 12 + (4 if k in ("laugh", "shout") else 0), 7, 5, "#e8707a"))
         if k in ("grin", "laugh"):
             inner.append(P("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (
                 mx - 10, my - 4, mx + 10, my - 4, mx + 10, my + 2, mx - 10, my + 2.5), "#ffffff"))
-        return G(inner, extra=' clip-path="url(#%s)"' % cid) + P(d, "none", 1.6)
+        return clipped(inner, clip) + P(d, "none", 1.6)
     raise KeyError(k)
 
 
@@ -259,8 +260,8 @@ def fringe_shadow(doc, face, front):
     col = shade(face.skin, -0.15)
     m = re.sub(r'fill="(?!none)[^"]*"', 'fill="%s"' % col, front)
     m = re.sub(r' stroke="[^"]*"', ' stroke="none"', m)
-    cid = doc.clip('<path d="%s"/>' % face_outline(face))
-    return G(G(m, "translate(2,6)"), extra=' clip-path="url(#%s)"' % cid)
+    clip = doc.clip('<path d="%s"/>' % face_outline(face))
+    return clipped(G(m, "translate(2,6)"), clip)
 
 
 def features(doc, face, x):
@@ -273,8 +274,8 @@ def features(doc, face, x):
     parts.append(nose(face))
     parts.append(mouth(doc, face, x))
     if "shade" in x.extras:  # the dark face of someone plotting
-        cid = doc.clip('<path d="%s"/>' % face_outline(face))
-        band = doc.lin([(0, "#2a1040", 0.7), (0.7, "#2a1040", 0.35), (1, "#2a1040", 0)], 0, 0, 0, 1)
-        parts.append(G(P("M-40,-50 L45,-50 L45,22 L-40,22 Z", band), extra=' clip-path="url(#%s)"' % cid))
+        clip = doc.clip('<path d="%s"/>' % face_outline(face))
+        band = doc.lin([(0, "#2a1040", 0.7), (0.7, "#2a1040", 0.35), (1, "#2a1040", 0)], 0, 0, 0, 1, box=True)
+        parts.append(clipped(P("M-40,-50 L45,-50 L45,22 L-40,22 Z", band), clip))
         parts.append(E(12 + face.eye_w[1] * 0.1, 8, 2.2, 2.2, "#fff6c0") + E(-19, 8, 1.6, 1.6, "#fff6c0"))
     return "".join(parts)

@@ -7,7 +7,7 @@ anchor it turns the base into the posed picture, mirrored or not.
 
 import math
 
-from kit import Doc, G, P, Silhouette, masked, shade
+from svgkit import G, P, Silhouette, Svg, catmull, masked, shade
 from face import X
 
 
@@ -43,9 +43,9 @@ class Figure:
 
     def render(self, fname):
         pose = self.files[fname]
-        doc = Doc(*self.size)
+        doc = Svg(*self.size)
         if pose is None:
-            return doc.svg(self.picture(doc, self.neutral, {}))
+            return doc.render(self.picture(doc, self.neutral, {}))
         full = self.picture(doc, pose.expr, pose.swap)
         with Silhouette(3.0):
             region = [m for n, m in self.layers(doc, pose.expr, pose.swap) if n == "head"]
@@ -55,23 +55,8 @@ class Figure:
                 region.append(self.limb(doc, layer, "rest"))
             for layer, alt in pose.restore:
                 region.append(self.limb(doc, layer, alt))
-        mid = doc.mask(self.flip("".join(region)))
-        return doc.svg(masked(full, mid))
-
-
-def _catmull(pts):
-    """Smooth path through points (Catmull-Rom as cubic Beziers), without the initial M."""
-    out = []
-    for i in range(len(pts) - 1):
-        p0 = pts[i - 1] if i > 0 else pts[i]
-        p1, p2 = pts[i], pts[i + 1]
-        p3 = pts[i + 2] if i + 2 < len(pts) else p2
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        out.append("C%.2f,%.2f %.2f,%.2f %.2f,%.2f" % (c1 + c2 + p2))
-    return " ".join(out)
-
-
+        mask = doc.mask(self.flip("".join(region)))
+        return doc.render(masked(full, mask))
 
 
 def tube(pts, widths, cap_end=True, cap_start=False):
@@ -88,14 +73,14 @@ def tube(pts, widths, cap_end=True, cap_start=False):
         w = widths[i] / 2
         left.append((x + nx * w, y + ny * w))
         right.append((x - nx * w, y - ny * w))
-    d = "M%.2f,%.2f " % left[0] + _catmull(left)
+    d = "M%.2f,%.2f " % left[0] + catmull(left)
     end = right[-1]
     if cap_end:
         d += " A%.2f,%.2f 0 0,0 %.2f,%.2f" % (widths[-1] / 2, widths[-1] / 2, end[0], end[1])
     else:
         d += " L%.2f,%.2f" % end
     rr = right[::-1]
-    d += " " + _catmull(rr)
+    d += " " + catmull(rr)
     if cap_start:
         d += " A%.2f,%.2f 0 0,0 %.2f,%.2f" % (widths[0] / 2, widths[0] / 2, left[0][0], left[0][1])
     return d + " Z"
@@ -103,7 +88,7 @@ def tube(pts, widths, cap_end=True, cap_start=False):
 
 def hand(doc, skin, x, y, ang, kind, s=1.0):
     """A hand at (x, y), pointing along ang degrees (0 = to the right, 90 = down)."""
-    fill = doc.lin([(0, shade(skin, 0.2)), (1, shade(skin, -0.08))], 0, 0, 1, 1)
+    fill = doc.lin([(0, shade(skin, 0.2)), (1, shade(skin, -0.08))], 0, 0, 1, 1, box=True)
     dark = shade(skin, -0.4)
     tf = "translate(%.2f,%.2f) rotate(%.2f) scale(%.3f)" % (x, y, ang, s)
     if kind == "fist":  # knuckles toward the viewer, thumb over the fingers
@@ -145,7 +130,7 @@ class Palette:
         self.light = shade(base, k_light)
 
     def grad(self, doc, x1=0, y1=0, x2=0.4, y2=1):
-        return doc.lin([(0, self.light), (0.45, self.base), (1, self.dark)], x1, y1, x2, y2)
+        return doc.lin([(0, self.light), (0.45, self.base), (1, self.dark)], x1, y1, x2, y2, box=True)
 
 
 def spiky(cx, cy, rx, ry, a0, a1, n, amp, jitter=0.0, seed=1):

@@ -9,7 +9,8 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing may be written beside the sources
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.dirname(HERE)]  # the figures here, the SVG kit in assets/
 
 from assistant import Assistant  # noqa: E402
 from professor import Professor  # noqa: E402

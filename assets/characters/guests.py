@@ -3,7 +3,7 @@ standing at the left of the screen they face the professor and his assistant."""
 
 import math
 
-from kit import E, P, op, shade
+from svgkit import E, P, op, shade
 from face import FaceLook, X
 from figure import Figure, Palette, Pose, hand, spiky, tube, tufts
 from people import make_head, neck, jacket, shirt_front, collar, tie, hanging_arm
@@ -141,8 +141,6 @@ class Athlete(Guest):
     def limb(self, doc, name, variant):
         return self.arm(doc, "near", variant)
 
-        return [("body", "".join(body)), ("arms", "".join(arms)), ("head", self.head(doc, expr))]
-
 
 # --- guest 3: the round-2 opponent, a confident and elegant lady --------------------------------
 
@@ -187,7 +185,7 @@ class Lady(Guest):
     def layers(self, doc, expr, swap):
         cx, ys = 146, 172
         D = self.DRESS
-        skin_fill = doc.lin([(0, shade(self.SKIN, -0.1)), (0.5, self.SKIN)], 0, 0, 0, 1)
+        skin_fill = doc.lin([(0, shade(self.SKIN, -0.1)), (0.5, self.SKIN)], 0, 0, 0, 1, box=True)
         body = [neck(doc, self.SKIN, cx, 124, ys, 22),
                 P("M%d,%d C%d,%d %d,%d %d,%d L%d,%d L%d,%d C%d,%d %d,%d %d,%d Z" % (
                     cx - 50, ys - 4, cx - 30, ys - 12, cx + 30, ys - 12, cx + 56, ys - 2, cx + 56, ys + 30,
@@ -214,7 +212,7 @@ class Lady(Guest):
         fx, fy, r = cx + 38, ys + 150, 58
         rim = [(fx + r * math.cos(math.radians(a)), fy + r * math.sin(math.radians(a))) for a in range(-128, -47, 8)]
         d = "M%d,%d L" % (fx, fy) + " L".join("%.1f,%.1f" % p for p in rim) + " Z"
-        arms.append(P(d, doc.lin([(0, "#f8ecd0"), (1, "#e8c88a")], 0, 1, 0, 0), 1.8))
+        arms.append(P(d, doc.lin([(0, "#f8ecd0"), (1, "#e8c88a")], 0, 1, 0, 0, box=True), 1.8))
         arms.append(P(" ".join("M%d,%d L%.1f,%.1f" % (fx, fy, x, y) for x, y in rim[1:-1]), "none", 0.9, "#b8903a"))
         band = [(fx + r * 0.8 * math.cos(math.radians(a)), fy + r * 0.8 * math.sin(math.radians(a)))
                 for a in range(-128, -47, 8)]
@@ -320,7 +318,7 @@ class Count(Guest):
                  P("M-36,-22 C-40,-10 -38,2 -36,8 L-32,6 C-34,-4 -34,-14 -36,-22 Z", grey, 1.4)]
         moustache = P("M-4,33 C-10,27 -22,27 -30,31 C-36,34 -42,32 -44,25 C-44,36 -34,41 -26,39 "
                       "C-18,38 -10,37 -4,37 Z M-4,33 C2,27 14,27 22,31 C28,34 34,31 36,24 C37,35 28,41 20,39 "
-                      "C12,38 2,37 -4,37 Z", doc.lin([(0, "#6a4a36"), (1, "#3a2620")], 0, 0, 0, 1), 1.8)
+                      "C12,38 2,37 -4,37 Z", doc.lin([(0, "#6a4a36"), (1, "#3a2620")], 0, 0, 0, 1, box=True), 1.8)
         chin = P("M-10,58 C-6,62 0,62 4,58", "none", 1.2, shade(self.SKIN, -0.3))
         monocle = (E(12, 9, 13, 12, "none", 2.4, "#c8a03a") + op(E(12, 9, 12, 11, "#dff0ff"), 0.25)
                    + P("M24,14 C30,40 26,70 36,92", "none", 1.2, "#c8a03a")

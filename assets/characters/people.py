@@ -1,6 +1,6 @@
 """Shared pieces for the adviser and the guests: heads and simple clothes."""
 
-from kit import G, P, shade
+from svgkit import G, P, shade
 from face import skin_base, features, brows, extras_over, fringe_shadow
 from figure import hand, tube
 
@@ -13,7 +13,7 @@ def make_head(doc, face, x, rear, front, under="", over="", transform=""):
 
 
 def neck(doc, skin, cx, y0, y1, w):
-    fill = doc.lin([(0, shade(skin, -0.22)), (0.6, skin)], 0, 0, 0, 1)
+    fill = doc.lin([(0, shade(skin, -0.22)), (0.6, skin)], 0, 0, 0, 1, box=True)
     return P("M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (cx - w / 2, y0, cx - w / 2 + 1, y1, cx + w / 2,
                                                               y1, cx + w / 2, y0), fill, 2.0)
 

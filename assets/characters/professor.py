@@ -1,6 +1,6 @@
 """The professor: an old scientist with wild grey hair, a beard, round glasses and a white coat."""
 
-from kit import E, G, P, op, shade
+from svgkit import E, G, P, op, shade
 from face import FaceLook, X, skin_base, features, brows, extras_over, mouth
 from figure import Figure, Pose, Palette, hand, spiky, tube, tufts
 
@@ -79,7 +79,7 @@ def legs(doc):
 
 
 def torso(doc):
-    neck = doc.lin([(0, shade(SKIN, -0.2)), (0.6, SKIN)], 0, 0, 0, 1)
+    neck = doc.lin([(0, shade(SKIN, -0.2)), (0.6, SKIN)], 0, 0, 0, 1, box=True)
     out = [P("M74,130 L76,172 L104,172 L102,128 Z", neck, 2.0)]
     out.append(P("M70,170 C80,164 100,164 112,170 L116,340 L66,340 Z", SHIRT, 2.0))
     # waistcoat

@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path[:0] = [HERE, os.path.dirname(HERE)]  # the drawings here, the SVG kit in assets/
 sys.dont_write_bytecode = True  # the build never writes into the source tree
 # ImageMagick itself, not a stand-in some machines put earlier on the PATH.
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"

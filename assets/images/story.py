@@ -456,7 +456,6 @@ def scene04_grand_hall():
 
 def scene05_corridor():
     s = Svg(W, H)
-    vx, vy = 330, 220
     s.rect(0, 0, W, H, (40, 40, 60))
     # ceiling, walls, floor of a long high corridor
     s.poly([(0, 0), (W, 0), (380, 160), (280, 160)], s.lin([(0, (30, 30, 50)), (1, (60, 56, 80))], 0, 0, 0, 160))

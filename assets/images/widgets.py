@@ -28,11 +28,13 @@ def _balloon_body(s, x0, y0, x1, y1, r, tail, edge, fill_top, fill_bottom, op=0.
 
 
 def dialogue_balloon(tail_x, tail_tip, edge, line):
-    """The 640-wide dialogue box at (0, 340); text runs from x 60..100 at y 25..95 inside."""
+    """The 640-wide dialogue box, drawn at (0, 340) in the story and (0, 325) in the lectures;
+    in both the first line of text starts 25 px down, so the box and its inner line end above
+    that, and the tail is short."""
     s = Svg(640, 140)
-    _balloon_body(s, 8, 22, 632, 134, 22, ((tail_x - 34, tail_x + 10), tail_tip), edge, (255, 255, 253),
+    _balloon_body(s, 8, 12, 632, 134, 22, ((tail_x - 24, tail_x + 4), tail_tip), edge, (255, 255, 253),
                   (240, 243, 247), op=0.98)
-    s.el("rect", x=16, y=30, width=608, height=96, rx=16, fill="none", stroke=rgb(line), stroke_width=1.5,
+    s.el("rect", x=16, y=19, width=608, height=107, rx=16, fill="none", stroke=rgb(line), stroke_width=1.5,
          opacity=0.9)
     # a little trail of colonies in the corner, clear of the text (also when mirrored)
     for cx, cy, r in ((612, 112, 4), (601, 118, 2.8), (592, 121, 1.8)):
@@ -51,14 +53,15 @@ def hukidasi3():
 
 
 def hukidasi4():
-    """A light notice card, no tail: the story box of the title and the defeat page's tips."""
+    """A light notice card, no tail: the story box of the title (first line 15 px down) and the
+    defeat page's tips (20 px down); the inner line stays clear above both."""
     s = Svg(640, 115)
     paint = s.lin([(0, (255, 253, 246)), (1, (238, 236, 226))], 0, 4, 0, 110)
     s.el("rect", x=11, y=7, width=624, height=106, rx=14, fill="#000", opacity=0.28)
     s.el("rect", x=8, y=4, width=624, height=104, rx=14, fill=paint, opacity=0.95)
     s.el("rect", x=8, y=4, width=624, height=104, rx=14, fill="none", stroke=rgb((176, 120, 60)),
          stroke_width=3)
-    s.el("rect", x=15, y=11, width=610, height=90, rx=9, fill="none", stroke=rgb((214, 176, 120)),
+    s.el("rect", x=15, y=9, width=610, height=92, rx=9, fill="none", stroke=rgb((214, 176, 120)),
          stroke_width=1.2)
     for cx in (28, 612):
         for cy in (24, 88):
@@ -67,11 +70,14 @@ def hukidasi4():
 
 
 def hukidasi():
-    """The small balloon: over the assistant on the play screen and the story's exclamation."""
+    """The small balloon: over the assistant on the play screen and the story's exclamation.
+    Dark, because what is printed on it is light: the bacteria count (light grey, over its
+    upper right on the play screen) and the story's orange words."""
     s = Svg(200, 80)
-    _balloon_body(s, 5, 4, 192, 60, 20, ((92, 122), (118, 78)), (70, 96, 130), (255, 255, 255),
-                  (250, 240, 224), op=0.97)
-    s.path("M18,14 Q22,9 30,8", stroke=(255, 255, 255), stroke_width=3, stroke_linecap="round")
+    # the top edge as high as the canvas allows: the count's digits start 3 px down
+    _balloon_body(s, 5, 1.5, 192, 60, 20, ((92, 122), (118, 78)), (176, 208, 240), (44, 62, 100),
+                  (22, 30, 56), op=0.96)
+    s.path("M17,12 Q21,7 29,6", stroke=(255, 255, 255), stroke_width=3, stroke_linecap="round", opacity=0.7)
     return s
 
 

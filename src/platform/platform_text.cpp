@@ -16,10 +16,26 @@ namespace plat {
 namespace {
 
 struct Font {
-    TTF_Font* inner = nullptr;
-    TTF_Font* outline = nullptr;
+    TTF_Font* inner = nullptr;   // the coloured glyphs
+    TTF_Font* outline = nullptr; // the same glyphs one pixel fatter, drawn black beneath them
+    TTF_Font* bold = nullptr;    // small bold sizes only: measures as the layout expects
     int size = 0;
 };
+
+// The library's bold widens every stroke by a tenth of the size, which at small sizes fills
+// the counters of W, M and the like. Small bold text is drawn in the regular weight instead,
+// thickened by half a pixel to the right.
+constexpr int SmallestLibraryBold = 40;
+
+// Pixel x of a glyph row of width w, thickened: each pixel keeps the stronger of its own
+// alpha and half of its left neighbour's. x may be w, the column the thickening adds.
+uint32_t Thickened(const uint32_t* row, int x, int w) {
+    uint32_t own = x < w ? row[x] : 0;
+    uint32_t left = x > 0 ? row[x - 1] : 0;
+    uint32_t leftA = (left >> 24) / 2;
+    if ((own >> 24) >= leftA) return own;
+    return leftA << 24 | (left & 0xFFFFFF);
+}
 
 struct TextImage {
     int w = 0, h = 0;
@@ -224,11 +240,13 @@ const TextImage* Render(int handle, const Font& f, unsigned colour, const std::s
                 memcpy(&img.px[(size_t)y * img.w], (uint8_t*)os->pixels + (size_t)y * os->pitch,
                        (size_t)os->w * 4);
             // The coloured glyphs over the black outline, one pixel in.
+            bool thicken = f.bold != nullptr;
+            int innerW = is->w + (thicken ? 1 : 0);
             for (int y = 0; y < is->h && y + 1 < img.h; ++y) {
                 const uint32_t* src =
                     (const uint32_t*)((uint8_t*)is->pixels + (size_t)y * is->pitch);
-                for (int x = 0; x < is->w && x + 1 < img.w; ++x) {
-                    uint32_t s = src[x], sa = s >> 24;
+                for (int x = 0; x < innerW && x + 1 < img.w; ++x) {
+                    uint32_t s = thicken ? Thickened(src, x, is->w) : src[x], sa = s >> 24;
                     if (!sa) continue;
                     uint32_t& d = img.px[(size_t)(y + 1) * img.w + x + 1];
                     uint32_t da = d >> 24;
@@ -279,6 +297,7 @@ void EndText() {
     for (Font& f : fonts) {
         if (f.inner) TTF_CloseFont(f.inner);
         if (f.outline) TTF_CloseFont(f.outline);
+        if (f.bold) TTF_CloseFont(f.bold);
     }
     fonts.assign(1, Font{});
     if (textReady) TTF_Quit();
@@ -302,7 +321,16 @@ int CreateFontToHandle(const char*, int size, int thickness, int) {
         return -1;
     }
     // Thickness is weight / 100: 6 and above is drawn bold.
-    int style = thickness >= 6 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    bool bold = thickness >= 6;
+    if (bold && size < SmallestLibraryBold) {
+        f.bold = TTF_OpenFont(facePath.c_str(), size);
+        if (f.bold) {
+            TTF_SetFontStyle(f.bold, TTF_STYLE_BOLD);
+            TTF_SetFontHinting(f.bold, TTF_HINTING_LIGHT);
+        }
+        bold = false;
+    }
+    int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(f.inner, style);
     TTF_SetFontStyle(f.outline, style);
     TTF_SetFontOutline(f.outline, 1);
@@ -332,6 +360,7 @@ int MeasureTextWithFont(int font, const char* format, ...) {
     va_end(ap);
     const Font* f = GetFont(font);
     int w = 0, h = 0;
-    if (!f || text.empty() || TTF_SizeUTF8(f->inner, text.c_str(), &w, &h) != 0) return 0;
+    TTF_Font* measure = f && f->bold ? f->bold : f ? f->inner : nullptr;
+    if (!measure || text.empty() || TTF_SizeUTF8(measure, text.c_str(), &w, &h) != 0) return 0;
     return w;
 }
