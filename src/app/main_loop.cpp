@@ -3,7 +3,7 @@
 #include "app/assets.h"
 #include "app/session_state.h"
 #include "app/title_screen.h"
-#include "lectures/research_state.h"
+#include "research/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"

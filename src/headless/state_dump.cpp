@@ -1,7 +1,7 @@
 #include "headless/state_dump.h"
 
 #include "app/session_state.h"
-#include "lectures/research_state.h"
+#include "research/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"

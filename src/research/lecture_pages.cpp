@@ -1,6 +1,6 @@
 // The lectures' dialogue. The professor speaks in an old scholar's voice; the assistant
 // calls him 博士. Every figure quoted here is what the game really pays.
-#include "lectures/lecture_pages.h"
+#include "research/lecture_pages.h"
 
 #include "app/assets.h"
 

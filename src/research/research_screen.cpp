@@ -1,8 +1,8 @@
 // The research screen: a menu of seven topics, each a short illustrated dialogue.
 #include "app/assets.h"
 #include "app/session_state.h"
-#include "lectures/lecture_pages.h"
-#include "lectures/research_state.h"
+#include "research/lecture_pages.h"
+#include "research/research_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
 

@@ -1,3 +1,0 @@
-#include "lectures/research_state.h"
-
-ResearchState gResearch;

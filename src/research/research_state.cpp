@@ -1,0 +1,3 @@
+#include "research/research_state.h"
+
+ResearchState gResearch;
