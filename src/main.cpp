@@ -2,6 +2,7 @@
 // sit beside the program wherever it is started from.
 #include "app/main_loop.h"
 #include "platform/platform_control.h"
+#include "records/records_folder.h"
 
 #include <cstdio>
 #include <string>
@@ -15,6 +16,8 @@ int main(int, char**) {
         if (chdir(path.substr(0, path.rfind('/')).c_str()) != 0)
             perror("zentaris: cannot enter the program's folder");
     }
+    std::string busy;
+    if (!TakeRecordsFolder(busy)) return 3;
     PlatformConfigure(PlatformConfig{});
     return RunGame(nullptr);
 }

@@ -1,11 +1,14 @@
-// The score file: round trips, the exact text format, tampering, damaged files, saving.
+// The score file: round trips, the exact text format, tampering, damaged files, saving,
+// and what a save never loses.
 #include "app/session_state.h"
 #include "records/records.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <random>
 #include <regex>
 #include <set>
@@ -78,6 +81,7 @@ class ScoreFile : public ::testing::Test {
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf);
         ASSERT_EQ(0, chdir(dir.path.c_str()));
+        ReadScoreFile(); // forgets what an earlier test's file was like
         ClearRecords();
     }
     void TearDown() override { ASSERT_EQ(0, chdir(oldCwd.c_str())); }
@@ -89,6 +93,14 @@ class ScoreFile : public ::testing::Test {
         gRecords.storyResult = 0;
     }
     std::string File() const { return zt::ReadFile(dir / "score.zts"); }
+    // A file of the folder as the messages name it.
+    std::string Real(const std::string& name) const {
+        char buf[4096];
+        return std::string(realpath(dir.path.c_str(), buf)) + "/" + name;
+    }
+    static int Lines(const std::string& text) {
+        return (int)std::count(text.begin(), text.end(), '\n');
+    }
 
     static void ExpectRefilled() {
         for (int k = 0; k < 10; ++k) {
@@ -291,21 +303,211 @@ TEST_F(ScoreFile, RandomlyDamagedFilesNeverCrash) {
     }
 }
 
-TEST_F(ScoreFile, AFailedSaveLeavesTheOldFileIntact) {
+TEST_F(ScoreFile, AFailedSaveSaysWhyAndLeavesTheOldFileIntact) {
     Fill(gRecords.ranking);
     WriteScoreFile();
     const std::string before = File();
     // The temporary file cannot be created (a folder is in its way): nothing is replaced.
     ASSERT_EQ(0, mkdir((dir / "score.zts.tmp").c_str(), 0755));
     gRecords.ranking[0].score = 1;
+    testing::internal::CaptureStderr();
     WriteScoreFile();
+    EXPECT_EQ("zentaris: could not save " + Real("score.zts") +
+                  ": cannot create score.zts.tmp: File exists\n",
+              testing::internal::GetCapturedStderr());
     EXPECT_EQ(before, File());
     ASSERT_EQ(0, rmdir((dir / "score.zts.tmp").c_str()));
     // The same when the folder has no file yet: nothing appears, nothing crashes.
     ASSERT_EQ(0, unlink((dir / "score.zts").c_str()));
     ASSERT_EQ(0, mkdir((dir / "score.zts.tmp").c_str(), 0755));
+    testing::internal::CaptureStderr();
     WriteScoreFile();
+    EXPECT_EQ(1, Lines(testing::internal::GetCapturedStderr()));
     EXPECT_FALSE(zt::FileExists(dir / "score.zts"));
+}
+
+TEST_F(ScoreFile, SavedTextIsTheDocumentedFormatByteForByte) {
+    RankEntry want[10];
+    Fill(want);
+    std::copy(want, want + 10, gRecords.ranking);
+    gSession.drawSpeed = 1;
+    gRecords.storyResult = StoryWonGold;
+    WriteScoreFile();
+    const std::string text = File();
+    std::vector<std::string> words = Words(text);
+    ASSERT_EQ(83u, words.size());
+    // The keys the game drew, then the whole file by the formula under those keys.
+    int keys[10];
+    for (int k = 0; k < 10; ++k) keys[k] = std::stoi(words[8 * k]) - ScoreKeyOffset;
+    EXPECT_EQ(Encode(want, keys, 1, StoryWonGold), text);
+}
+
+TEST_F(ScoreFile, ShutdownSavesOnlyWhatChanged) {
+    struct Case {
+        const char* name;
+        void (*change)();
+        bool saves;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a score", [] { gRecords.ranking[9].score += 1; }, true},
+        {"a letter typed", [] { gRecords.ranking[4].name[2] = 165; }, true},
+        {"a parameter code", [] { gRecords.ranking[0].paramCode = 11111; }, true},
+        {"the story placement", [] { gRecords.storyResult = StoryLostRound2; }, true},
+        {"the draw speed", [] { gSession.drawSpeed = 1; }, true},
+    };
+    for (bool fromFile : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromFile ? ", read from a file" : ", no file"));
+            unlink("score.zts");
+            ClearRecords();
+            if (fromFile) {
+                Fill(gRecords.ranking);
+                WriteScoreFile();
+            }
+            const std::string before = File();
+            ReadScoreFile();
+            c.change();
+            std::vector<std::string> trace = zt::CaptureTrace(SaveRecordsIfChanged);
+            EXPECT_EQ(c.saves ? std::vector<std::string>{"write score.zts"}
+                              : std::vector<std::string>{},
+                      trace);
+            if (!c.saves) {
+                EXPECT_EQ(before, File());
+            }
+            // What was just written is what the file holds: nothing more to save.
+            EXPECT_TRUE(zt::CaptureTrace(SaveRecordsIfChanged).empty());
+        }
+    }
+    // Leaving the ranking screen saves too, and counts as the last save.
+    ReadScoreFile();
+    gRecords.ranking[2].name[0] = 'Q';
+    WriteScoreFile();
+    EXPECT_TRUE(zt::CaptureTrace(SaveRecordsIfChanged).empty());
+}
+
+TEST_F(ScoreFile, TheFirstSaveOverAFileThatFailedToReadKeepsItsBytes) {
+    RankEntry want[10];
+    Fill(want);
+    const int keys[10] = {5, 5, 5, 5, 10, 5, 5, 5, 5, 5};
+    const std::string good = Encode(want, keys, 2, StoryLostFinal);
+    std::vector<std::string> words = Words(good);
+    words[4 * 8 + 3] = std::to_string(std::stoi(words[4 * 8 + 3]) + ScoreCheckModulus);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"fails the check", "1 2 3 edited\n", true},
+        {"a letter marks its entry", Join(words), true},
+        {"empty", "", true},
+        {"as the game writes it", good, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt::WriteFile(dir / "score.zts.damaged", "an older damaged file");
+        zt::WriteFile(dir / "score.zts", c.text);
+        ReadScoreFile();
+        testing::internal::CaptureStderr();
+        WriteScoreFile();
+        std::string err = testing::internal::GetCapturedStderr();
+        if (c.kept) {
+            EXPECT_EQ(c.text, zt::ReadFile(dir / "score.zts.damaged"));
+            EXPECT_EQ("zentaris: " + Real("score.zts") +
+                          " could not be read; its old contents are kept in " +
+                          Real("score.zts.damaged") + "\n",
+                      err);
+        } else {
+            EXPECT_EQ("an older damaged file", zt::ReadFile(dir / "score.zts.damaged"));
+            EXPECT_EQ("", err);
+        }
+        EXPECT_NE(c.text, File());
+        // Only the first save: the file now holds what the game wrote.
+        zt::WriteFile(dir / "score.zts.damaged", "kept");
+        testing::internal::CaptureStderr();
+        WriteScoreFile();
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ("kept", zt::ReadFile(dir / "score.zts.damaged"));
+    }
+}
+
+TEST_F(ScoreFile, ADamagedFileWhoseBytesCannotBeKeptIsNotSavedOver) {
+    zt::WriteFile(dir / "score.zts", "7 7 7");
+    ReadScoreFile();
+    ASSERT_EQ(0, mkdir((dir / "score.zts.damaged.tmp").c_str(), 0755));
+    testing::internal::CaptureStderr();
+    WriteScoreFile();
+    EXPECT_EQ("zentaris: could not save " + Real("score.zts") +
+                  ": cannot keep its old contents in score.zts.damaged: cannot create "
+                  "score.zts.damaged.tmp: File exists\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("7 7 7", File());
+    EXPECT_FALSE(zt::FileExists(dir / "score.zts.damaged"));
+    ASSERT_EQ(0, rmdir((dir / "score.zts.damaged.tmp").c_str()));
+    WriteScoreFile(); // the way is clear now
+    EXPECT_EQ("7 7 7", zt::ReadFile(dir / "score.zts.damaged"));
+}
+
+TEST_F(ScoreFile, AFileThatCannotBeReadIsNeverSavedOver) {
+    // A link to itself cannot be opened, even by root.
+    ASSERT_EQ(0, symlink("score.zts", "score.zts"));
+    testing::internal::CaptureStderr();
+    ReadScoreFile();
+    EXPECT_EQ("zentaris: cannot read " + Real("score.zts") +
+                  " (Too many levels of symbolic links); this run will not save over it\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(900000000u, gRecords.ranking[0].score); // the defaults meanwhile
+    gRecords.ranking[0].score = 1;
+    for (void (*save)() : {WriteScoreFile, SaveRecordsIfChanged}) {
+        testing::internal::CaptureStderr();
+        save();
+        EXPECT_EQ("zentaris: could not save " + Real("score.zts") +
+                      ": it could not be read at start (Too many levels of symbolic links)\n",
+                  testing::internal::GetCapturedStderr());
+    }
+    struct stat st;
+    ASSERT_EQ(0, lstat("score.zts", &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(zt::FileExists(dir / "score.zts.tmp"));
+}
+
+TEST_F(ScoreFile, AFileWithoutReadPermissionIsNeverSavedOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file; the link case covers root";
+    Fill(gRecords.ranking);
+    WriteScoreFile();
+    const std::string before = File();
+    ASSERT_EQ(0, chmod("score.zts", 0));
+    testing::internal::CaptureStderr();
+    ReadScoreFile();
+    gRecords.ranking[0].score = 1;
+    WriteScoreFile();
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(0, chmod("score.zts", 0644));
+    EXPECT_EQ(2, Lines(err)) << err;
+    EXPECT_NE(std::string::npos, err.find("(Permission denied); this run will not save over it"));
+    EXPECT_EQ(before, File());
+}
+
+TEST_F(ScoreFile, AFifoIsNeverWaitedForAndCountsAsDamaged) {
+    ASSERT_EQ(0, mkfifo("score.zts", 0644));
+    alarm(30); // a read that waits for a writer ends the test here
+    testing::internal::CaptureStderr();
+    ReadScoreFile();
+    alarm(0);
+    EXPECT_EQ("zentaris: " + Real("score.zts") + " is not a regular file; it counts as damaged\n",
+              testing::internal::GetCapturedStderr());
+    ExpectRefilled();
+    // Saving replaces it with a file the game reads back; a FIFO has no bytes to keep.
+    WriteScoreFile();
+    struct stat st;
+    ASSERT_EQ(0, lstat("score.zts", &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_FALSE(zt::FileExists(dir / "score.zts.damaged"));
+    gRecords.ranking[0].score = 0;
+    ReadScoreFile();
+    EXPECT_EQ(204, gRecords.ranking[0].name[0]);
+    EXPECT_NE(0u, gRecords.ranking[0].score);
 }
 
 } // namespace

@@ -109,13 +109,10 @@ TEST(Runner, BadArgumentsGiveExitCodeTwo) {
 
 TEST(MainLoop, PacingByDrawSpeed) {
     // Virtual time taken by 60 passes: one 60 Hz tick per pass when fast, two when normal.
+    // The file's draw speed is outside its checksum: every value but 1 paces as normal.
     struct Case {
         int speed, millis;
-    } cases[] = {{1, 1000},
-                 {2, 2000},
-                 {3, 2000},
-                 {0, 1000},
-                 {-4, 1000}}; // 32 ms still lands before the second tick
+    } cases[] = {{1, 1000}, {2, 2000}, {3, 2000}, {0, 2000}, {-4, 2000}, {1000, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         zt::TempDir dir;

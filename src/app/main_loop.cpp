@@ -13,8 +13,6 @@
 #include "setup/setup_state.h"
 #include "story/story_state.h"
 
-#include <climits>
-
 namespace {
 
 // Every screen and the pieces one pass of it runs, in order. Update pieces read the keys and
@@ -35,12 +33,6 @@ const ScreenPass screens[9] = {
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
     /* ScreenStory */ {{UpdateStory}},
 };
-
-int PacingDelay() {
-    // 64-bit: a hand-edited score file can hold any draw speed.
-    long long ms = ((long long)gSession.drawSpeed - 1) * 16;
-    return ms > INT_MAX ? INT_MAX : (int)ms;
-}
 
 } // namespace
 
@@ -86,10 +78,14 @@ int RunGame(const LoopHooks* hooks) {
         RunScreen(gSession.screenState);
         PlatformSetHandlerPhase(false);
         FlipScreen();
-        if (gSession.drawSpeed > 1) Delay(PacingDelay());
+        // The draw speed lies outside the score file's checksum: any value but fast paces as
+        // normal, as the title shows it, so an edited file cannot stall every pass.
+        if (gSession.drawSpeed != 1) Delay(16);
         gSession.frameCounter += 1;
         if (hooks && hooks->afterPass) hooks->afterPass(gSession.frameCounter - 1, hooks->context);
     }
+    // Escape or a closed window must not lose a name typed, a story placement or a speed.
+    SaveRecordsIfChanged();
     EndMedia();
     return 0;
 }

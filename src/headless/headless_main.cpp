@@ -4,6 +4,7 @@
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
 #include "platform/platform_control.h"
+#include "records/records_folder.h"
 
 #include <cerrno>
 #include <climits>
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
     std::string exeMedia = ExecutableDir() + "/media";
     if (!dir.empty() && chdir(dir.c_str()) != 0) Usage(("cannot enter --dir " + dir).c_str());
     if (!IsDir("media")) config.mediaRoot = exeMedia;
+    std::string busy;
+    if (!TakeRecordsFolder(busy)) return 3;
 
     PlatformConfigure(config);
     PlatformSetTraceFile(trace);

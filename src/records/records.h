@@ -12,8 +12,11 @@ constexpr int ScoreLetterAddend = 7;
 constexpr int ScoreCheckModulus = 9973;
 constexpr int TamperMark[3] = {204, 190, 178}; // ﾌｾｲ
 
+// Read once at start-up. Written on leaving the ranking screen, and at shutdown when the
+// ranking, the story placement or the draw speed differ from what was last read or written.
 void ReadScoreFile();
 void WriteScoreFile();
+void SaveRecordsIfChanged();
 
 // Ranking entry and the ranking screen.
 void InsertRanking();

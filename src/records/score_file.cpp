@@ -1,168 +1,118 @@
-// "score.zts": the ranking, the story placement and the draw speed as 83 scrambled numbers
-// on one unterminated line. All arithmetic is 32-bit two's complement; crafted numbers
-// wrap instead of overflowing.
+// Reading "score.zts" at start-up and saving it: on leaving the ranking screen and, when the
+// records changed since, at shutdown. A save never loses what the file held: the new text
+// replaces it atomically, a file that could not be read keeps its bytes in
+// "score.zts.damaged" first, and one that cannot be read at all is never saved over.
 #include "records/records.h"
 
 #include "app/session_state.h"
 #include "platform/platform.h"
+#include "records/records_io.h"
+#include "records/score_format.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const char* const FileName = "score.zts";
-const char* const TempName = "score.zts.tmp";
+const char* const DamagedName = "score.zts.damaged";
+// A real file is under 1 KB; a huge one is damaged anyway.
+const size_t ReadLimit = 1 << 20;
 
-int32_t Wrap(int64_t v) {
-    return (int32_t)(uint32_t)(uint64_t)v;
-}
-int32_t Add(int32_t a, int32_t b) {
-    return Wrap((int64_t)a + b);
-}
-int32_t Mul(int32_t a, int32_t b) {
-    return Wrap((int64_t)a * b);
-}
-
-// Whitespace-separated decimal integers of the 32-bit range; anything else ends reading.
-struct NumberReader {
-    std::string text;
-    size_t pos = 0;
-
-    bool Next(int32_t& out) {
-        while (pos < text.size() && isspace((unsigned char)text[pos])) ++pos;
-        if (pos >= text.size()) return false;
-        size_t start = pos;
-        while (pos < text.size() && !isspace((unsigned char)text[pos])) ++pos;
-        std::string token = text.substr(start, pos - start);
-        const char* s = token.c_str();
-        size_t digits = s[0] == '-' ? 1 : 0;
-        if (token.size() == digits || token.size() - digits > 11) return false;
-        for (size_t i = digits; i < token.size(); ++i)
-            if (s[i] < '0' || s[i] > '9') return false;
-        long long v = strtoll(s, nullptr, 10);
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-        out = (int32_t)v;
-        return true;
-    }
+// What the file holds, as far as this run knows.
+struct SavedRecords {
+    RankEntry ranking[10];
+    int storyResult;
+    int drawSpeed;
 };
 
-void FillDefaults() {
-    for (int k = 0; k < 10; ++k) {
-        gRecords.ranking[k].score = 900000000u - 50000000u * (unsigned)k;
-        for (int& c : gRecords.ranking[k].name) c = 90 - k;
-        gRecords.ranking[k].paramCode = 34334;
-    }
-    gRecords.storyResult = 10000 + RandomUpTo(5000);
+struct FileState {
+    SavedRecords saved = {};
+    bool damaged = false;    // read but not as the game writes it: keep its bytes before a save
+    bool unreadable = false; // there but unreadable: never saved over in this run
+    std::string unreadableReason;
+};
+
+FileState scoreFile; // the file's side of the records, not game state
+
+SavedRecords Current() {
+    SavedRecords r = {};
+    memcpy(r.ranking, gRecords.ranking, sizeof r.ranking);
+    r.storyResult = gRecords.storyResult;
+    r.drawSpeed = gSession.drawSpeed;
+    return r;
 }
 
-void Refill() {
-    for (int k = 0; k < 10; ++k) {
-        for (int j = 0; j < 3; ++j) gRecords.ranking[k].name[j] = TamperMark[j];
-        gRecords.ranking[k].score = (uint32_t)((10 - k) * 654321 + RandomUpTo(100000));
+// Before the first save over a damaged file its bytes go to "score.zts.damaged". False when
+// they could not be kept: the save must not replace them then.
+bool KeepDamagedBytes() {
+    std::string reason;
+    FileRead copy = CopyRecordsFile(FileName, DamagedName, reason);
+    if (copy == FileRead::Unreadable) {
+        fprintf(stderr, "zentaris: could not save %s: cannot keep its old contents in %s: %s\n",
+                RecordsPath(FileName).c_str(), DamagedName, reason.c_str());
+        return false;
     }
-}
-
-// Decodes the file into the globals; false when it fails the check or is damaged.
-bool Decode(NumberReader& in) {
-    int32_t sumW = 0, sumR = 0, lastW = 0;
-    for (int k = 0; k < 10; ++k) {
-        int32_t a[9];
-        for (int i = 1; i <= 8; ++i)
-            if (!in.Next(a[i])) return false;
-        for (int i = 1; i <= 8; ++i) sumR = Add(sumR, a[i] % ScoreCheckModulus);
-        int32_t key = Wrap((int64_t)a[1] - ScoreKeyOffset);
-        if (key <= 0) return false;
-        int32_t w = 0;
-        for (int j = 0; j < 3; ++j) {
-            int32_t stored = a[j + 2];
-            if (stored % key != 0) {
-                for (int m = 0; m < 3; ++m) gRecords.ranking[k].name[m] = TamperMark[m];
-                break;
-            }
-            int32_t c = Wrap((int64_t)(stored / key) - (int64_t)j * a[1]);
-            if (c < 0 || c > 255) { // not a single-byte letter: marked like a bad key
-                for (int m = 0; m < 3; ++m) gRecords.ranking[k].name[m] = TamperMark[m];
-                break;
-            }
-            gRecords.ranking[k].name[j] = c;
-            w = Add(w, c % key);
-        }
-        w = Add(w, 3 * ScoreLetterAddend);
-        sumW = Add(sumW, w);
-        lastW = w;
-        gRecords.ranking[k].score = (uint32_t)Add(Mul(a[6], w), a[5]);
-        gRecords.ranking[k].paramCode = Add(Mul(a[8], w), a[7]);
-    }
-    int32_t speed, story, check;
-    if (!in.Next(speed)) return false;
-    gSession.drawSpeed = speed;
-    if (!in.Next(story) || lastW <= 0) return false;
-    gRecords.storyResult = story / lastW;
-    if (!in.Next(check)) return false;
-    return Wrap((int64_t)check - sumR) == sumW;
+    if (copy == FileRead::Read)
+        fprintf(stderr, "zentaris: %s could not be read; its old contents are kept in %s\n",
+                RecordsPath(FileName).c_str(), RecordsPath(DamagedName).c_str());
+    scoreFile.damaged = false;
+    return true;
 }
 
 } // namespace
 
 void ReadScoreFile() {
     TraceEvent("read score.zts");
-    FILE* f = fopen(FileName, "r");
-    if (!f) {
-        FillDefaults();
-        return;
+    scoreFile = FileState{};
+    std::string text, reason;
+    switch (ReadRecordsFile(FileName, ReadLimit, text, reason)) {
+    case FileRead::Missing:
+        FillDefaultRecords();
+        break;
+    case FileRead::Unreadable:
+        FillDefaultRecords();
+        scoreFile.unreadable = true;
+        scoreFile.unreadableReason = reason;
+        fprintf(stderr, "zentaris: cannot read %s (%s); this run will not save over it\n",
+                RecordsPath(FileName).c_str(), reason.c_str());
+        break;
+    case FileRead::NotRegular:
+        fprintf(stderr, "zentaris: %s is not a regular file; it counts as damaged\n",
+                RecordsPath(FileName).c_str());
+        ReadScoreText("");
+        scoreFile.damaged = true;
+        break;
+    case FileRead::Read:
+        scoreFile.damaged = ReadScoreText(text) != ScoreDecode::Clean;
+        break;
     }
-    NumberReader in;
-    char buf[4096];
-    size_t n;
-    // A real file is under 1 KB; a huge one is damaged anyway.
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && in.text.size() < (1u << 20))
-        in.text.append(buf, n);
-    fclose(f);
-    if (!Decode(in)) Refill();
+    scoreFile.saved = Current();
 }
 
 void WriteScoreFile() {
     TraceEvent("write score.zts");
-    // Written beside the old file and renamed over it only when complete, so a crash or a
-    // full disk mid-write never loses the records.
-    FILE* f = fopen(TempName, "w+");
-    if (!f) return;
-    int32_t sumW = 0, sumR = 0, w = 0;
-    bool ok = true;
-    for (int k = 0; k < 10; ++k) {
-        const RankEntry& e = gRecords.ranking[k];
-        int32_t key = ScoreKeyMin + RandomUpTo(ScoreKeyMax - ScoreKeyMin);
-        int32_t n1 = key + ScoreKeyOffset;
-        int32_t num[8];
-        num[0] = n1;
-        w = 0;
-        for (int j = 0; j < 3; ++j) {
-            num[j + 1] = Mul(Add(e.name[j], Mul(j, n1)), key);
-            w = Add(w, Add(e.name[j] % key, ScoreLetterAddend));
-        }
-        sumW = Add(sumW, w);
-        int32_t s = (int32_t)e.score;
-        num[4] = s % w;
-        num[5] = s / w;
-        num[6] = e.paramCode % w;
-        num[7] = e.paramCode / w;
-        for (int32_t v : num) {
-            sumR = Add(sumR, v % ScoreCheckModulus);
-            if (fprintf(f, "%d ", v) < 0) ok = false;
-        }
+    if (scoreFile.unreadable) {
+        fprintf(stderr, "zentaris: could not save %s: it could not be read at start (%s)\n",
+                RecordsPath(FileName).c_str(), scoreFile.unreadableReason.c_str());
+        return;
     }
-    if (fprintf(f, "%d %d %d ", gSession.drawSpeed, Mul(gRecords.storyResult, w), Add(sumW, sumR)) <
-        0)
-        ok = false;
-    if (fflush(f) != 0 || fsync(fileno(f)) != 0) ok = false;
-    if (fclose(f) != 0) ok = false;
-    if (!ok || rename(TempName, FileName) != 0) {
-        fprintf(stderr, "zentaris: could not save %s: %s\n", FileName, strerror(errno));
-        unlink(TempName);
+    const std::string text = ScoreText();
+    if (scoreFile.damaged && !KeepDamagedBytes()) return;
+    std::string reason;
+    if (!ReplaceRecordsFile(FileName, text, reason)) {
+        fprintf(stderr, "zentaris: could not save %s: %s\n", RecordsPath(FileName).c_str(),
+                reason.c_str());
+        return;
     }
+    if (!reason.empty()) // saved, but the rename may not survive a power cut
+        fprintf(stderr, "zentaris: saved %s, but %s\n", RecordsPath(FileName).c_str(),
+                reason.c_str());
+    scoreFile.saved = Current();
+}
+
+void SaveRecordsIfChanged() {
+    const SavedRecords now = Current();
+    if (memcmp(&now, &scoreFile.saved, sizeof now) != 0) WriteScoreFile();
 }

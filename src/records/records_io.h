@@ -1,0 +1,30 @@
+// The records folder's file operations: reading without ever blocking, and replacing a file
+// so that a failure at any point leaves the old one exactly as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class FileRead {
+    Read,       // a regular file; its bytes, up to the limit
+    Missing,    // nothing by that name
+    NotRegular, // a FIFO, a device, a folder...: nothing read
+    Unreadable, // there, but opening or reading it failed (the reason says why)
+};
+
+// Reads `name` in the current folder, at most `limit` bytes. A FIFO or a device is never
+// opened for long: the open does not wait for a writer and only a regular file is read.
+FileRead ReadRecordsFile(const char* name, size_t limit, std::string& bytes, std::string& reason);
+
+// Writes `bytes` into NAME.tmp, syncs it, renames it over `name` and syncs the folder.
+// False, with the reason, when a step up to the rename fails: `name` then keeps its old
+// contents and no NAME.tmp is left behind. True with a reason when only the folder could
+// not be synced (the new file is in place but may not survive a power cut).
+bool ReplaceRecordsFile(const char* name, const std::string& bytes, std::string& reason);
+
+// Copies the regular file `from` to `to`, replacing `to` as above. Missing or NotRegular
+// when there is nothing to copy; Unreadable, with the reason, when the copy failed.
+FileRead CopyRecordsFile(const char* from, const char* to, std::string& reason);
+
+// `name` in the current folder as a full path, for messages.
+std::string RecordsPath(const char* name);
