@@ -94,10 +94,7 @@ class ScoreFile : public ::testing::Test {
     }
     std::string File() const { return zt::ReadFile(dir / "score.zts"); }
     // A file of the folder as the messages name it.
-    std::string Real(const std::string& name) const {
-        char buf[4096];
-        return std::string(realpath(dir.path.c_str(), buf)) + "/" + name;
-    }
+    std::string Real(const std::string& name) const { return zt::RealPath(dir.path) + "/" + name; }
     static int Lines(const std::string& text) {
         return (int)std::count(text.begin(), text.end(), '\n');
     }

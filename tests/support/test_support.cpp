@@ -4,6 +4,7 @@
 #include "platform/platform_control.h"
 #include "app/assets.h"
 
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -136,6 +137,11 @@ void StartGameIn(const TempDir& dir, unsigned int seed) {
 
 bool FileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
+}
+
+std::string RealPath(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? buf : path;
 }
 
 static std::string Quote(const std::string& s) {

@@ -21,6 +21,8 @@ struct TempDir {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// The path with links resolved, as the game names its folders in messages.
+std::string RealPath(const std::string& path);
 
 // Starts the platform in this process as the runner does: off-screen, virtual clock,
 // RandomUpTo seeded, media from the build. Safe to call again (it only reseeds).
