@@ -8,6 +8,7 @@
 #include "records/records.h"
 #include "round/round_state.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -58,7 +59,8 @@ void LeaveWhenAsked() {
         gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
     gSession.screenState = ScreenStory;
     gSession.inputWait = 10;
-    PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+    PlayMusicFile(gStory.storyStep >= HostTuneStep ? "media\\tamco02.mid" : "media\\tamco05.mid",
+                  PlayLoop);
 }
 
 void DrawVerdict() {
@@ -113,7 +115,7 @@ void DrawFinalTally() {
         PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
     }
     if (SinceRoundEnd() > 3500 && gRound.roundEndReason == 2) {
-        if (gStory.storyStep == 83) { // this match's rule doubles the wipe-out bonus
+        if (gStory.storyStep == Round2HandOffStep) { // this match's rule doubles the wipe-out bonus
             gRound.finalScore += 600000000u;
             PrintCentred(365, font18, lineColour, "Wipe out Bonus ６０億");
         } else {
