@@ -33,14 +33,11 @@ int PacingDelay() {
 } // namespace
 
 int RunGame(const LoopHooks* hooks) {
-    ChangeWindowMode(1);
     SetWindowTitle("Zentaris");
-    SetWindowIcon(101);
     if (InitMedia() == -1) return -1;
     LoadAssets();
     ResetRound();
     gSession.screenState = ScreenTitle;
-    SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
     for (;;) {
