@@ -61,12 +61,9 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
-    ChangeWindowMode(1);
     SetWindowTitle("Zentaris");
-    SetWindowIcon(101);
     if (InitMedia() == -1) return -1;
     StartSession();
-    SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
     for (;;) {
