@@ -17,7 +17,10 @@ int main(int, char**) {
             perror("zentaris: cannot enter the program's folder");
     }
     std::string busy;
-    if (!TakeRecordsFolder(busy)) return 3;
+    if (!TakeRecordsFolder(busy)) {
+        PlatformShowMessage(busy.c_str());
+        return 3;
+    }
     PlatformConfigure(PlatformConfig{});
     return RunGame(nullptr);
 }

@@ -107,6 +107,34 @@ TEST(Runner, BadArgumentsGiveExitCodeTwo) {
     }
 }
 
+TEST(Runner, KeyScriptsAndOutputsThatCannotBeUsedGiveExitCodeTwo) {
+    zt::TempDir dir, run;
+    std::string big = dir / "big.txt";
+    zt::WriteFile(big, std::string(1 << 20, '#') + "\n0 X\n"); // a comment over 1 MiB long
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"key script is a folder", {"--keys", dir.path}},
+        {"key script never ends", {"--keys", "/dev/zero"}},
+        {"key script over 1 MiB", {"--keys", big}},
+        {"dump into a missing folder", {"--dump", "0:" + dir / "none/a.json"}},
+        {"shot onto a folder", {"--shot", "0:" + dir.path}},
+        {"texts into a missing folder", {"--texts", "0:" + dir / "none/t.txt"}},
+        // Root passes the check made before the run; the write itself fails then.
+        {"dump where nothing can be made", {"--dump", "1:/proc/zentaris.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--dir", run.path, "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string err = dir / "err.txt";
+        EXPECT_EQ(2, zt::RunHeadless(args, err));
+        std::string text = zt::ReadFile(err);
+        EXPECT_EQ(1, std::count(text.begin(), text.end(), '\n')) << text;
+    }
+}
+
 TEST(MainLoop, PacingByDrawSpeed) {
     // Virtual time taken by 60 passes: one 60 Hz tick per pass when fast, two when normal.
     // The file's draw speed is outside its checksum: every value but 1 paces as normal.

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@ struct Runner {
     std::vector<KeyRange> keys;
     std::multimap<unsigned int, std::string> shots, dumps, texts;
     FILE* textFile = nullptr;
+    bool failed = false; // an output could not be written: the run ends, exit code 2
 };
 
 void Usage(const char* message) {
@@ -60,6 +60,25 @@ void AddPassFile(std::multimap<unsigned int, std::string>& into, const char* arg
     into.emplace((unsigned int)pass, Absolute(colon + 1, cwd));
 }
 
+// An output written during the run, checked before it starts so that a path that cannot
+// be written stops the runner at once.
+void CheckWritable(const std::string& path, const char* option) {
+    struct stat st;
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (folder.empty()) folder = "/";
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        Usage((std::string(option) + " " + path + " is a folder").c_str());
+    bool exists = access(path.c_str(), F_OK) == 0;
+    if (access(exists ? path.c_str() : folder.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
+        Usage(("cannot write " + path + ": " + strerror(errno)).c_str());
+}
+
+// A write that failed during the run all the same: said once, and the run ends.
+void Failed(Runner& r, const std::string& path) {
+    fprintf(stderr, "zentaris-headless: cannot write %s\n", path.c_str());
+    r.failed = true;
+}
+
 bool IsDir(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -76,7 +95,7 @@ std::string ExecutableDir() {
 
 bool BeforePass(unsigned int pass, void* context) {
     Runner& r = *static_cast<Runner*>(context);
-    if (pass >= r.frames) return false;
+    if (pass >= r.frames || r.failed) return false;
     int bits;
     bool escape;
     KeysForPass(r.keys, pass, bits, escape);
@@ -84,8 +103,10 @@ bool BeforePass(unsigned int pass, void* context) {
     auto t = r.texts.equal_range(pass);
     if (t.first != t.second) {
         r.textFile = fopen(t.first->second.c_str(), "w");
-        if (!r.textFile)
-            fprintf(stderr, "zentaris-headless: cannot write %s\n", t.first->second.c_str());
+        if (!r.textFile) {
+            Failed(r, t.first->second);
+            return false;
+        }
         PlatformCaptureTexts(r.textFile);
     }
     return true;
@@ -95,30 +116,33 @@ void AfterPass(unsigned int pass, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     if (r.textFile) {
         PlatformCaptureTexts(nullptr);
-        fclose(r.textFile);
-        r.textFile = nullptr;
-        // Further --texts files for the same pass get a copy.
         auto t = r.texts.equal_range(pass);
         std::string first = t.first->second;
+        bool written = !ferror(r.textFile);
+        if (fclose(r.textFile) != 0 || !written) Failed(r, first);
+        r.textFile = nullptr;
+        // Further --texts files for the same pass get a copy.
         for (auto i = std::next(t.first); i != t.second; ++i) {
             std::ifstream src(first, std::ios::binary);
             std::ofstream dst(i->second, std::ios::binary);
             dst << src.rdbuf();
+            dst.close();
+            if (!dst) Failed(r, i->second);
         }
     }
     auto s = r.shots.equal_range(pass);
     for (auto i = s.first; i != s.second; ++i)
-        if (PlatformSaveFrame(i->second.c_str()) != 0)
-            fprintf(stderr, "zentaris-headless: cannot write %s\n", i->second.c_str());
+        if (PlatformSaveFrame(i->second.c_str()) != 0) Failed(r, i->second);
     auto d = r.dumps.equal_range(pass);
     for (auto i = d.first; i != d.second; ++i) {
         FILE* f = fopen(i->second.c_str(), "w");
         if (!f) {
-            fprintf(stderr, "zentaris-headless: cannot write %s\n", i->second.c_str());
+            Failed(r, i->second);
             continue;
         }
         WriteStateJson(f);
-        fclose(f);
+        bool written = !ferror(f);
+        if (fclose(f) != 0 || !written) Failed(r, i->second);
     }
 }
 
@@ -170,14 +194,17 @@ int main(int argc, char** argv) {
     if (config.backend == PlatformBackend::Null && !runner.shots.empty())
         Usage("--shot needs pixels, and --null draws none");
     if (!keysFile.empty()) {
-        std::ifstream in(keysFile);
-        if (!in) Usage(("cannot read key script " + keysFile).c_str());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!ParseKeyScript(text.str(), runner.keys, error))
+        std::string text, error;
+        if (!ReadKeyScriptFile(keysFile, text, error)) Usage(error.c_str());
+        if (!ParseKeyScript(text, runner.keys, error))
             Usage(("key script " + keysFile + ", " + error).c_str());
     }
+    const struct {
+        const std::multimap<unsigned int, std::string>& files;
+        const char* option;
+    } outputs[] = {{runner.shots, "--shot"}, {runner.dumps, "--dump"}, {runner.texts, "--texts"}};
+    for (const auto& output : outputs)
+        for (const auto& file : output.files) CheckWritable(file.second, output.option);
     FILE* trace = nullptr;
     if (!traceFile.empty()) {
         trace = fopen(traceFile.c_str(), "w");
@@ -197,6 +224,9 @@ int main(int argc, char** argv) {
     hooks.afterPass = AfterPass;
     hooks.context = &runner;
     int code = RunGame(&hooks);
-    if (trace) fclose(trace);
-    return code;
+    if (trace) {
+        bool written = !ferror(trace);
+        if (fclose(trace) != 0 || !written) Failed(runner, traceFile);
+    }
+    return code == 0 && runner.failed ? 2 : code;
 }

@@ -2,8 +2,13 @@
 
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +22,42 @@ bool ParsePass(const std::string& s, unsigned int& out) {
     return true;
 }
 
+constexpr size_t KeyScriptLimit = 1 << 20;
+
 } // namespace
+
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read key script " + path + ": " + strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = true;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "key script " + path + " is a folder";
+        ok = false;
+    }
+    char buf[65536];
+    while (ok) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read key script " + path + ": " + strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + (size_t)n > KeyScriptLimit) {
+            error = "key script " + path + " is over 1 MiB";
+            ok = false;
+        } else {
+            text.append(buf, (size_t)n);
+        }
+    }
+    close(fd);
+    return ok;
+}
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error) {
     std::istringstream lines(text);

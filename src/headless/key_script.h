@@ -10,6 +10,9 @@ struct KeyRange {
     bool escape;
 };
 
+// Reads a script file, or a pipe, of at most 1 MiB; false with the reason for a folder, an
+// endless device or anything larger.
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 // Parses the script text; on a bad line returns false with a message naming it.
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error);
 // The keys held in a pass: the last line covering it wins.

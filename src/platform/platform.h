@@ -22,7 +22,7 @@ int EndMedia();
 
 // Messages, time and chance.
 int ProcessMessage(); // non-zero once the window is closed; blocks while it is inactive
-int Delay(int ms);    // pumps messages; returns early when the window is closed
+int Delay(int ms);    // pumps messages; returns early when the window is closed or on Escape
 int NowMillis();
 int RandomUpTo(int n); // uniform 0..n, both ends included; the same on every backend
 

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,22 @@ bool OpenDevice() {
     return false;
 }
 
+// Without a sound card ALSA writes eight lines of its configuration's errors straight to
+// stderr while SDL tries it; the game's own line after a failed open says what matters.
+bool OpenDeviceQuietly() {
+    fflush(stderr);
+    int kept = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    bool opened = OpenDevice();
+    if (kept >= 0) {
+        dup2(kept, STDERR_FILENO);
+        close(kept);
+    }
+    if (null >= 0) close(null);
+    return opened;
+}
+
 class MixerAudio : public Audio {
   public:
     explicit MixerAudio(bool deviceOnlyIfNamed) : deviceOnlyIfNamed(deviceOnlyIfNamed) {}
@@ -39,7 +56,7 @@ class MixerAudio : public Audio {
         SdlAcquire();
         usesSdl = true;
         Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
-        if (!OpenDevice()) {
+        if (!OpenDeviceQuietly()) {
             fprintf(stderr, "zentaris: missing sound device (%s); running silently\n",
                     Mix_GetError());
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

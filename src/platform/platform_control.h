@@ -32,6 +32,10 @@ void PlatformConfigure(const PlatformConfig& config);
 void PlatformBeginPass(int pass);
 void PlatformSetHandlerPhase(bool inHandler);
 
+// A message box with one line for the player, before the game starts or after it ends:
+// SDL's own, needing no InitMedia. Without a display it shows nothing.
+void PlatformShowMessage(const char* text);
+
 // Scripted input (off-screen and null backends) and control.
 void PlatformSetKeys(int padBits, bool escape);
 void PlatformRequestClose();

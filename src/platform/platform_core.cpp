@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <unistd.h>
 
 namespace plat {
@@ -77,6 +78,9 @@ void Trace(const char* format, ...) {
 }
 
 void LogMissing(const char* what, const std::string& name, const char* detail) {
+    // Once per run: a tune that is missing would otherwise be reported at every play.
+    static std::set<std::string> reported;
+    if (!reported.insert(std::string(what) + " " + name).second) return;
     fprintf(stderr, "zentaris: missing %s %s%s%s\n", what, name.c_str(), detail ? ": " : "",
             detail ? detail : "");
 }

@@ -14,7 +14,7 @@ namespace plat {
 extern PlatformConfig config;
 extern Backends backends; // the null backends until InitMedia, and after EndMedia
 extern bool mediaStarted;
-extern bool closed; // the window was closed or the runner asked to stop
+extern bool closed; // the window was closed, Escape pressed in it, or the runner asked to stop
 extern int currentPass;
 extern bool inHandler;
 extern FILE* traceFile;
@@ -30,6 +30,7 @@ std::string GameName(const char* path);
 // The file to open for a game name: the media root override when it has the file.
 std::string ResolvePath(const char* path);
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "zentaris: missing WHAT NAME[: DETAIL]" on stderr, once per run for each thing missing.
 void LogMissing(const char* what, const std::string& name, const char* detail = nullptr);
 
 // printf with the game's name letters (see PrintfWithFont). The result lives in one

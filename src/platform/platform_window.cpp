@@ -103,7 +103,12 @@ void HandleEvent(const SDL_Event& e) {
             ToggleFullscreen();
             break;
         }
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) latchedEscape = true;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            latchedEscape = true;
+            // Escape quits from anywhere: like closing the window it also ends a wait in
+            // progress, and a tap during one is not forgotten by the next pass.
+            closed = true;
+        }
         latchedPad |= PadBitsFromKey(e.key.keysym.scancode);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -264,3 +269,7 @@ std::unique_ptr<Input> MakeDeviceInput() {
 }
 
 } // namespace plat
+
+void PlatformShowMessage(const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zentaris", text, nullptr);
+}
