@@ -8,6 +8,7 @@
 #include "records/records.h"
 #include "round/round_state.h"
 #include "setup/setup_state.h"
+#include "support/runner_process.h"
 #include "support/test_support.h"
 #include "story/story_state.h"
 
@@ -128,10 +129,9 @@ TEST(Runner, KeyScriptsAndOutputsThatCannotBeUsedGiveExitCodeTwo) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"--dir", run.path, "--frames", "5"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        std::string err = dir / "err.txt";
-        EXPECT_EQ(2, zt::RunHeadless(args, err));
-        std::string text = zt::ReadFile(err);
-        EXPECT_EQ(1, std::count(text.begin(), text.end(), '\n')) << text;
+        zt::RunnerResult r = zt::RunRunner(args);
+        EXPECT_EQ(2, r.code);
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     }
 }
 

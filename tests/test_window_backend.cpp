@@ -1,4 +1,4 @@
-// The window backend in this process, on SDL's off-screen video driver: Escape ends a wait
+// The window backend in this process, on SDL's dummy video driver: Escape ends a wait
 // as closing the window does, a missing sound device is one line of the game's own, and a
 // missing file is reported once however often it is asked for.
 #include "support/test_support.h"
@@ -18,10 +18,10 @@ int Lines(const std::string& text) {
     return (int)std::count(text.begin(), text.end(), '\n');
 }
 
-// The window build's backends, the "window" off-screen. `audioDriver` is the sound device
-// SDL is asked for.
+// The window build's backends, the "window" in memory (no OpenGL, whose drivers keep
+// memory to the end). `audioDriver` is the sound device SDL is asked for.
 void StartWindowBackend(const char* audioDriver) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
     PlatformConfig c;
     c.backend = PlatformBackend::Window;

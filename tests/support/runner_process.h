@@ -2,6 +2,7 @@
 // if asked, a limit set in the child first; or left running in the background.
 #pragma once
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -26,8 +27,13 @@ inline pid_t SpawnRunner(const std::vector<std::string>& args, int errFd,
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A sanitizer build's leak checker lists the suppressions it used on stderr at exit;
+    // the tests read the game's own lines there.
+    std::string lsan = getenv("LSAN_OPTIONS") ? getenv("LSAN_OPTIONS") : "";
+    lsan += (lsan.empty() ? "" : ":") + std::string("print_suppressions=0");
     pid_t pid = fork();
     if (pid == 0) {
+        setenv("LSAN_OPTIONS", lsan.c_str(), 1);
         if (inChild) inChild();
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
