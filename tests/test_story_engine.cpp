@@ -293,4 +293,96 @@ TEST_F(StoryScene, SemifinalHandOffPinsRAndF) {
     }
 }
 
+// A scene change releases the background it replaces, whoever loaded it: however many
+// scene changes, the story holds one background.
+TEST_F(StoryScene, SceneChangeReleasesTheBackgroundItReplaces) {
+    for (const ScriptStep* s : storyrig::AllRows()) {
+        if (s->kind != StepSceneChange) continue;
+        SCOPED_TRACE(s->step);
+        int previous = LoadImage("media\\story-08.jpg"); // as the title's checkpoint start does
+        ASSERT_GT(previous, 0);
+        imgStoryBack = previous;
+        const size_t before = PlatformImageBytes();
+        gStory.storyStep = s->step;
+        gSession.inputWait = 10;
+        Pass();
+        int w = 0, h = 0;
+        EXPECT_EQ(GetImageSize(previous, &w, &h), -1);
+        EXPECT_EQ(GetImageSize(imgStoryBack, &w, &h), 0);
+        EXPECT_EQ(w, ScreenWidth);
+        EXPECT_EQ(PlatformImageBytes(), before);
+    }
+}
+
+// Snapshot of every subsystem's state, byte for byte.
+struct StateBytes {
+    std::vector<unsigned char> bytes;
+    template <typename T> void Add(const T& part) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&part);
+        bytes.insert(bytes.end(), p, p + sizeof part);
+    }
+    static StateBytes Now() {
+        StateBytes s;
+        s.Add(gStory);
+        s.Add(gSession);
+        s.Add(gRecords);
+        s.Add(gSetup);
+        s.Add(gRound);
+        return s;
+    }
+};
+
+// The pass's draw pieces change no state and no brightness, on every row of the script and
+// on the defeat pages whichever key the retry panel takes and wherever its fade stands.
+TEST_F(StoryScene, DrawPiecesChangeNothing) {
+    struct Piece {
+        void (*run)();
+        bool draws;
+    };
+    // One pass, in the order the main loop's screen table runs it.
+    const Piece pass[] = {
+        {UpdateStoryStart, false}, {DrawStoryCue, true},     {UpdateStoryCue, false},
+        {DrawStoryPage, true},     {UpdateStoryPage, false}, {DrawRetryRule, true},
+        {UpdateRetryFade, false},  {DrawDefeatTips, true},   {UpdateStoryEnd, false},
+    };
+    const std::vector<int> totals = storyrig::AwardTotals();
+    for (const ScriptStep* row : storyrig::AllRows())
+        for (int wait : {0, 1003, 1000})
+            for (int keys : {PadLeft, PadRight}) {
+                if (row->kind != StepDefeat && (wait || keys == PadRight)) continue;
+                // A match result and award total that choose this row.
+                int result = -2, total = 0;
+                for (int r : {-1, 0, 1})
+                    for (int t : totals)
+                        if (result == -2 && FindScriptStep(row->step, r, t) == row) {
+                            result = r;
+                            total = t;
+                        }
+                SCOPED_TRACE("step " + std::to_string(row->step) + " result " +
+                             std::to_string(result) + " wait " + std::to_string(wait));
+                gSession.screenState = ScreenStory;
+                gStory.storyStep = row->step;
+                gStory.matchResult = result;
+                gStory.storyTotal = total;
+                gStory.continuesLeft = keys == PadLeft ? 2 : 0;
+                gStory.storyShortcutStep = Round1ResumeStep;
+                gSession.inputWait = wait;
+                SetBrightness(255, 255, 255);
+                PlatformSetKeys(keys, false);
+                ClearScreen();
+                PlatformSetHandlerPhase(true);
+                for (const Piece& piece : pass) {
+                    StateBytes before = StateBytes::Now();
+                    int level = Brightness();
+                    piece.run();
+                    if (!piece.draws) continue;
+                    EXPECT_TRUE(before.bytes == StateBytes::Now().bytes);
+                    EXPECT_EQ(Brightness(), level);
+                }
+                PlatformSetHandlerPhase(false);
+                FlipScreen();
+            }
+    PlatformSetKeys(0, false);
+}
+
 } // namespace

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int PageX = 90, PageY = 365, LineGap = 25;
 constexpr int TipX = 100;
-constexpr int StepBlock = 20; // an automatic step's successor runs in the same pass within one
+// Steps run in blocks of twenty: what an automatic step leads to is shown in the same pass
+// only within its block.
+constexpr int StepBlock = 20;
 
 unsigned int PageColour() {
     return MakeColor(250, 150, 50);
