@@ -1,7 +1,9 @@
 #include "app/main_loop.h"
 
 #include "app/assets.h"
+#include "app/pause.h"
 #include "app/session_state.h"
+#include "app/settings.h"
 #include "app/title_screen.h"
 #include "research/research_state.h"
 #include "platform/platform.h"
@@ -67,6 +69,9 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
+    // Before the window opens, so that it opens at the size and mode the player left it.
+    ReadSettingsFile();
+    ApplySettings();
     ChangeWindowMode(1);
     SetWindowTitle("Zentaris");
     SetWindowIcon(101);
@@ -75,20 +80,27 @@ int RunGame(const LoopHooks* hooks) {
     SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
-    for (;;) {
-        if (hooks && hooks->beforePass && !hooks->beforePass(gSession.frameCounter, hooks->context))
-            break;
-        PlatformBeginPass((int)gSession.frameCounter);
+    // A turn presents one frame. It is a pass of the game unless the game is paused; then
+    // the loop still turns on the tick grid, showing the pause frame, and frameCounter and
+    // the game's clock stand still. Unpaused, turns and passes are the same numbers.
+    for (unsigned int turn = 0;; ++turn) {
+        if (hooks && hooks->beforePass && !hooks->beforePass(turn, hooks->context)) break;
+        PlatformBeginPass((int)turn);
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
-        ClearScreen();
-        PlatformSetHandlerPhase(true);
-        RunScreen(gSession.screenState);
-        PlatformSetHandlerPhase(false);
-        FlipScreen();
-        if (gSession.drawSpeed > 1) Delay(PacingDelay());
-        gSession.frameCounter += 1;
-        if (hooks && hooks->afterPass) hooks->afterPass(gSession.frameCounter - 1, hooks->context);
+        WatchWindowShape();
+        if (UpdatePause()) {
+            FlipScreen();
+        } else {
+            ClearScreen();
+            PlatformSetHandlerPhase(true);
+            RunScreen(gSession.screenState);
+            PlatformSetHandlerPhase(false);
+            FlipScreen();
+            if (gSession.drawSpeed > 1) Delay(PacingDelay());
+            gSession.frameCounter += 1;
+        }
+        if (hooks && hooks->afterPass) hooks->afterPass(turn, hooks->context);
     }
     EndMedia();
     return 0;

@@ -19,9 +19,11 @@ int NowMillis();
 int RandomUpTo(int n); // uniform 0..n, both ends included
 
 // Input. ReadPadState(4097): bits 1 down, 2 left, 4 right, 8 up. IsKeyDown(1): Escape.
+// The other keys gather several buttons each: confirm is Return, the keypad's Enter, Space
+// and the pad's A and Start; pause is P and the pad's Back; help is F1 and the pad's Y.
 constexpr int PadKeyboardAndPad1 = 4097;
 constexpr int PadDown = 1, PadLeft = 2, PadRight = 4, PadUp = 8;
-constexpr int KeyEscape = 1;
+constexpr int KeyEscape = 1, KeyConfirm = 2, KeyPause = 3, KeyHelp = 4;
 int ReadPadState(int source);
 int IsKeyDown(int key);
 

@@ -27,6 +27,13 @@ std::vector<Sound> sounds(1); // handle 0 is never valid
 bool audioOpen = false;
 Mix_Music* music = nullptr;
 std::string musicName;
+int musicPercent = 100, effectsPercent = 100;
+
+void ApplyVolumes() {
+    if (!audioOpen) return;
+    Mix_VolumeMusic(MIX_MAX_VOLUME * musicPercent / 100);
+    Mix_Volume(-1, MIX_MAX_VOLUME * effectsPercent / 100);
+}
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -53,7 +60,19 @@ bool InitAudio() {
     else
         LogMissing("sound font", SoundFont, "install timgm6mb-soundfont; music stays silent");
     audioOpen = true;
+    ApplyVolumes();
     return true;
+}
+
+void PauseAudio(bool paused) {
+    if (!audioOpen) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
 }
 
 void EndAudio() {
@@ -149,6 +168,12 @@ int StopMusicFile() {
     Trace("music-stop");
     StopCurrentMusic();
     return 0;
+}
+
+void PlatformSetVolumes(int music, int effects) {
+    musicPercent = music < 0 ? 0 : music > 100 ? 100 : music;
+    effectsPercent = effects < 0 ? 0 : effects > 100 ? 100 : effects;
+    ApplyVolumes();
 }
 
 const char* PlatformCurrentMusic() {

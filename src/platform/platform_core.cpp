@@ -38,6 +38,7 @@ bool closed = false;
 bool hasFocus = false;
 bool focusSeen = false;
 bool minimized = false;
+std::vector<uint32_t> keptFrame; // the pause frame's picture
 
 // Input: held state from SDL, plus presses seen since the last pass so that a tap shorter
 // than a frame still counts once.
@@ -45,11 +46,16 @@ int latchedPad = 0;
 bool latchedEscape = false;
 int scriptedPad = 0;
 bool scriptedEscape = false;
+int scriptedKeys = 0;
 
 std::mt19937 rng(5489u);
 
-// Clock: virtual microseconds in the headless build, real ones otherwise.
+// Clock: virtual microseconds in the headless build, real ones otherwise. While the game is
+// paused its clock stands still: the virtual one simply does not move, the real one is
+// read minus the time spent paused.
 int64_t virtualMicros = 0;
+bool clockPaused = false;
+int64_t pausedMicros = 0, pauseStartMicros = 0;
 std::chrono::steady_clock::time_point realStart;
 
 int64_t RealMicros() {
@@ -241,9 +247,10 @@ void PlatformBeginPass(int pass) {
 void PlatformSetHandlerPhase(bool on) {
     inHandler = on;
 }
-void PlatformSetKeys(int padBits, bool escape) {
+void PlatformSetKeys(int padBits, bool escape, int keys) {
     scriptedPad = padBits;
     scriptedEscape = escape;
+    scriptedKeys = keys;
 }
 void PlatformRequestClose() {
     closed = true;
@@ -263,7 +270,33 @@ const uint32_t* PlatformBackBuffer() {
     return backBuffer;
 }
 int64_t PlatformNowMicros() {
-    return VirtualClock() ? virtualMicros : RealMicros();
+    if (VirtualClock()) return virtualMicros;
+    return (clockPaused ? pauseStartMicros : RealMicros()) - pausedMicros;
+}
+
+void PlatformSetPaused(bool paused) {
+    if (paused == clockPaused) return;
+    clockPaused = paused;
+    if (paused)
+        pauseStartMicros = RealMicros();
+    else
+        pausedMicros += RealMicros() - pauseStartMicros;
+    PauseAudio(paused);
+    Trace(paused ? "music-pause" : "music-resume");
+}
+
+void PlatformKeepFrame() {
+    keptFrame.assign(backBuffer, backBuffer + ScreenWidth * ScreenHeight);
+}
+
+void PlatformDrawKeptFrame(int brightness) {
+    if (keptFrame.empty()) return;
+    uint32_t b = (uint32_t)(brightness < 0 ? 0 : brightness > 255 ? 255 : brightness);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        uint32_t c = keptFrame[i];
+        backBuffer[i] = (((c >> 16) & 255) * b / 255) << 16 | (((c >> 8) & 255) * b / 255) << 8 |
+                        (c & 255) * b / 255;
+    }
 }
 
 int PlatformSaveFrame(const char* pngPath) {
@@ -444,6 +477,7 @@ int ReadPadState(int source) {
 }
 
 int IsKeyDown(int key) {
+    if (config.headless && key != KeyEscape) return (scriptedKeys >> key) & 1;
     if (key != KeyEscape) return 0;
     if (config.headless) return scriptedEscape ? 1 : 0;
     return (latchedEscape || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) ? 1 : 0;
@@ -457,14 +491,41 @@ int FlipScreen() {
     ++flipCount;
     if (inHandler) Trace("flip");
     if (VirtualClock()) {
-        virtualMicros = NextTick(virtualMicros);
+        if (!clockPaused) virtualMicros = NextTick(virtualMicros);
         return 0;
     }
-    SleepUntil(NextTick(RealMicros()));
+    // The game's frames keep to its own grid, so a pause does not shift them.
+    if (clockPaused)
+        SleepUntil(NextTick(RealMicros()));
+    else
+        SleepUntil(NextTick(PlatformNowMicros()) + pausedMicros);
     PresentBackBuffer();
     return 0;
 }
 
 void TraceEvent(const char* event) {
     Trace("%s", event);
+}
+
+// Window settings: applied to the window in a later step; the runner keeps them as given.
+namespace {
+bool wantFullscreen = false, wholeMultiples = false;
+int windowW = 0, windowH = 0;
+} // namespace
+
+void PlatformSetScaling(bool whole) {
+    wholeMultiples = whole;
+}
+void PlatformSetWindowShape(bool fullscreen, int w, int h) {
+    wantFullscreen = fullscreen;
+    windowW = w;
+    windowH = h;
+}
+void PlatformGetWindowShape(bool& fullscreen, int& w, int& h) {
+    fullscreen = wantFullscreen;
+    w = windowW;
+    h = windowH;
+}
+bool PlatformWindowInactive() {
+    return !config.headless && Inactive();
 }

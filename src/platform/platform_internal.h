@@ -32,6 +32,7 @@ bool InitText();
 void EndText();
 bool InitAudio(); // false: no device; the game runs silently
 void EndAudio();
+void PauseAudio(bool paused);
 void EndImages();
 void PresentBackBuffer(); // window build only
 struct BlitSpans {
