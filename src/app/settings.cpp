@@ -16,6 +16,7 @@ namespace {
 const char* const FileName = "settings.ini";
 constexpr int MinWindowSide = 1, MaxWindowSide = 16384;
 constexpr int ResizeSettleTurns = 30; // half a second of no further resizing
+constexpr size_t MaxOtherLines = 64;
 
 bool ParseInt(const std::string& v, int low, int high, int& out) {
     if (v.empty() || v.size() > 6) return false;
@@ -70,6 +71,14 @@ const SettingKey settingKeys[] = {
      [](const Settings& s) { return std::to_string(s.windowHeight); }},
 };
 
+// Lower-case letters, digits and underscores: anything else is damage, not a key.
+bool IsKeyName(const std::string& key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
@@ -103,12 +112,16 @@ int ParseSettings(const std::string& text, Settings& out, std::string& firstProb
             continue;
         }
         std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        if (!IsKeyName(key)) {
+            skip("not key = value");
+            continue;
+        }
         const SettingKey* known = nullptr;
         for (const SettingKey& k : settingKeys)
             if (key == k.name) known = &k;
         if (!known) {
             skip("unknown key \"" + key.substr(0, 40) + "\"");
-            if (!key.empty() && out.otherLines.size() < 64) out.otherLines.push_back(line);
+            if (out.otherLines.size() < MaxOtherLines) out.otherLines.push_back(line);
             continue;
         }
         if (!known->read(value, out)) skip("bad value for " + key);
