@@ -13,7 +13,7 @@
 #include "round/round_state.h"
 #include "scoring/scoring.h"
 #include "setup/setup_state.h"
-#include "story/story_state.h"
+#include "story/story_screen.h"
 
 #include <climits>
 
@@ -23,7 +23,7 @@ namespace {
 // change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
 // and shows what they changed after, lists its pieces in that order.
 struct ScreenPass {
-    void (*pieces[4])();
+    void (*pieces[9])();
 };
 
 const ScreenPass screens[9] = {
@@ -35,7 +35,9 @@ const ScreenPass screens[9] = {
     /* ScreenNiceGame */ {{UpdateNiceGame, DrawNiceGame, UpdateRoundEndInput}},
     /* ScreenRanking */ {{UpdateNameEntry, DrawRanking, UpdateRanking}},
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
-    /* ScreenStory */ {{UpdateStory}},
+    /* ScreenStory */
+    {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
+      UpdateRetryFade, DrawDefeatTips, UpdateStoryEnd}},
 };
 
 int PacingDelay() {

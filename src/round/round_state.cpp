@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 #include <cmath>
 
@@ -55,7 +56,8 @@ void ResetRound() {
         b.x = (float)(DishX + std::cos(a) * r);
         b.y = (float)(DishY + std::sin(a) * r);
         b.age = 2 * RandomUpTo(50);
-        b.colour = gStory.storyStep == 131 ? Green : 1 + RandomUpTo(2); // the final: green only
+        b.colour =
+            gStory.storyStep == FinalTurnStep ? Green : 1 + RandomUpTo(2); // the final: green only
         if (b.age > 0) CountColour(b.colour, +1);
     }
 

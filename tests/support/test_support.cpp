@@ -49,8 +49,11 @@ void StartHeadless(unsigned int seed) {
     c.seed = seed;
     c.mediaRoot = ZENTARIS_MEDIA_DIR;
     PlatformConfigure(c);
-    if (!started && InitMedia() != 0) throw std::runtime_error("InitMedia failed");
+    if (started) return;
+    if (InitMedia() != 0) throw std::runtime_error("InitMedia failed");
     started = true;
+    // Fonts and sounds are closed before the process ends, so only real leaks are reported.
+    std::atexit([] { EndMedia(); });
 }
 
 namespace {
