@@ -152,7 +152,7 @@ inline void StartMedia() {
     if (started) return;
     started = true;
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 7;
     config.mediaRoot = ZENTARIS_MEDIA_DIR;
@@ -160,7 +160,6 @@ inline void StartMedia() {
     ASSERT_EQ(InitMedia(), 0);
     std::atexit([] { EndMedia(); });
     LoadAssets();
-    SetDrawTarget(DrawTargetBack);
     // Sounds named after their handles, so the trace names them whether or not the
     // media folder has the real ones.
     static zt::TempDir soundDir;
@@ -175,7 +174,7 @@ inline void StartMedia() {
     for (const auto& s : sounds) {
         std::string path = soundDir / (std::string(s.name) + ".wav");
         zt::WriteFile(path, "RIFF");
-        *s.handle = LoadSound(path.c_str(), 3);
+        *s.handle = LoadSound(path.c_str());
     }
 }
 

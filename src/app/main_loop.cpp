@@ -71,15 +71,10 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
-    // Before the window opens, so that it opens at the size and mode the player left it.
-    ReadSettingsFile();
-    ApplySettings();
-    ChangeWindowMode(1);
+    LoadSettings();
     SetWindowTitle("Zentaris");
-    SetWindowIcon(101);
     if (InitMedia() == -1) return -1;
     StartSession();
-    SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
     // A turn presents one frame. It is a pass of the game unless the game is paused; then

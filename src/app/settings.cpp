@@ -158,11 +158,16 @@ bool WriteSettingsFile() {
     return WriteFileAtomically(FileName, SettingsText(gSettings));
 }
 
+void LoadSettings() {
+    ReadSettingsFile();
+    ApplySettings();
+    PlatformSetWindowShape(gSettings.fullscreen, gSettings.windowWidth, gSettings.windowHeight);
+}
+
 void ApplySettings() {
     PlatformSetVolumes(gSettings.musicVolume * 100 / VolumeSteps,
                        gSettings.effectsVolume * 100 / VolumeSteps);
     PlatformSetScaling(gSettings.scaling == ScalingWhole);
-    PlatformSetWindowShape(gSettings.fullscreen, gSettings.windowWidth, gSettings.windowHeight);
 }
 
 void WatchWindowShape() {

@@ -32,7 +32,10 @@ std::string SettingsText(const Settings& s);
 // Returns how many lines were skipped; `firstProblem` describes the first of them.
 int ParseSettings(const std::string& text, Settings& out, std::string& firstProblem);
 
-// Hands the volumes, the scaling and the window to the platform.
+// Reads the file and hands everything to the platform, before the window opens so that it
+// opens at the size and mode the player left it.
+void LoadSettings();
+// Hands the volumes and the scaling to the platform (the overlay changes them).
 void ApplySettings();
 // Called once per turn of the main loop: notices the player's full-screen toggle and window
 // resizing and saves them (a resize once it has settled, not at every step of a drag).

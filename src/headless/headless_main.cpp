@@ -1,5 +1,6 @@
 // zentaris-headless: the game off-screen, driven by a key script, with state dumps,
-// screenshots, text captures and a trace. Same seed and keys give the same run.
+// screenshots, text captures and a trace. Same seed and keys give the same run, on the
+// off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
 #include "app/main_loop.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
@@ -30,7 +31,7 @@ struct Runner {
 void Usage(const char* message) {
     fprintf(stderr,
             "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
-            "[--keys FILE] [--realtime] [--shot N:FILE.png]... [--dump N:FILE.json]... "
+            "[--keys FILE] [--realtime] [--null] [--shot N:FILE.png]... [--dump N:FILE.json]... "
             "[--texts N:FILE]... [--trace FILE])\n",
             message);
     exit(2);
@@ -125,7 +126,7 @@ void AfterPass(unsigned int pass, void* context) {
 int main(int argc, char** argv) {
     Runner runner;
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 1;
     std::string dir, keysFile, traceFile;
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
             keysFile = Absolute(value(), cwd);
         else if (a == "--realtime")
             config.realtime = true;
+        else if (a == "--null")
+            config.backend = PlatformBackend::Null;
         else if (a == "--shot")
             AddPassFile(runner.shots, value(), cwd, "--shot");
         else if (a == "--dump")
@@ -163,6 +166,8 @@ int main(int argc, char** argv) {
             Usage(("unknown argument " + a).c_str());
     }
 
+    if (config.backend == PlatformBackend::Null && !runner.shots.empty())
+        Usage("--shot needs pixels, and --null draws none");
     if (!keysFile.empty()) {
         std::ifstream in(keysFile);
         if (!in) Usage(("cannot read key script " + keysFile).c_str());
