@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
-// Start and end. The window is always a window (F11 is the player's own choice), shows
-// media/zentaris-icon.png as its icon and draws into the back buffer below.
+// Start and end. The game always opens a window (F11 toggles full screen for the player)
+// with media/zentaris-icon.png as its icon, showing the back buffer below.
 int SetWindowTitle(const char* title);
-int InitMedia(); // 0 ok, -1 when the kit cannot start
+int InitMedia(); // 0 ok, -1 when the kit cannot start; a second call starts afresh
 int EndMedia();
 
 // Messages, time and chance.

@@ -1,6 +1,7 @@
-// The software back buffer: pictures and shapes, with the brightness applied as they are
-// drawn. Drawing on the CPU keeps the window and the headless runner pixel-identical and
-// makes the thousands of single pixels of the dish cheap.
+// The software renderer of the window and the off-screen runner: pictures and shapes
+// drawn into the back buffer, with the brightness applied as they are drawn. Drawing on the
+// CPU keeps the two pixel-identical and makes the thousands of single pixels of the dish
+// cheap.
 #include "platform/platform_software.h"
 
 #include <SDL_image.h>

@@ -28,11 +28,6 @@ const ScriptStep* RowFor(int step) {
     return step ? FindScriptStep(step, gStory.matchResult, gStory.storyTotal) : nullptr;
 }
 
-// Until the platform can free a picture, a replaced background stays loaded.
-void ReleasePicture(int handle) {
-    (void)handle;
-}
-
 bool IsPage(const ScriptStep* s) {
     if (!s) return false;
     switch (s->kind) {
@@ -216,7 +211,8 @@ void UpdateRetryPanel() {
 } // namespace
 
 void ReplaceStoryBackground(const char* file) {
-    ReleasePicture(imgStoryBack);
+    // Each scene's picture is 640x480: keeping every one loaded would grow with the story.
+    DeleteImage(imgStoryBack);
     imgStoryBack = LoadImage(file);
 }
 
