@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include "app/settings.h"
+#include "platform/platform_control.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,42 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(WriteSettingsFile());
     ReadSettingsFile();
     EXPECT_EQ(gSettings.musicVolume, 9);
+    ASSERT_EQ(0, chdir(cwd));
+}
+
+} // namespace
+
+namespace {
+
+// The player's full-screen toggle is saved at once; a resize once it has held still for
+// half a second (30 turns), not at every step of a drag.
+TEST(SettingsFile, WindowShapeIsSavedWhenThePlayerChangesIt) {
+    zt::TempDir dir;
+    char cwd[4096];
+    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+    ASSERT_EQ(0, chdir(dir.path.c_str()));
+    gSettings = Settings{};
+    PlatformSetWindowShape(false, 0, 0); // as the window opened
+    auto saved = [] {
+        Settings s;
+        std::string problem;
+        ParseSettings(zt::ReadFile("settings.ini"), s, problem);
+        return Of(s);
+    };
+    WatchWindowShape();
+    EXPECT_FALSE(zt::FileExists("settings.ini")); // nothing changed, nothing written
+
+    PlatformSetWindowShape(true, 0, 0); // F11
+    WatchWindowShape();
+    EXPECT_EQ(saved(), (Values{10, 10, ScalingSmooth, true, 0, 0}));
+
+    PlatformSetWindowShape(true, 800, 600); // dragged...
+    for (int t = 0; t < 20; ++t) WatchWindowShape();
+    PlatformSetWindowShape(true, 900, 700); // ...further
+    for (int t = 0; t < 29; ++t) WatchWindowShape();
+    EXPECT_EQ(saved().width, 0);
+    WatchWindowShape();
+    EXPECT_EQ(saved(), (Values{10, 10, ScalingSmooth, true, 900, 700}));
     ASSERT_EQ(0, chdir(cwd));
 }
 

@@ -5,10 +5,16 @@
 #include "support/test_support.h"
 #include "support/window_rig.h"
 
+#include "app/assets.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
 #include "platform/platform_internal.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -165,3 +171,122 @@ TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
 }
 
 } // namespace
+
+// The window's own input in this process, on SDL's off-screen video driver: a game
+// controller made by SDL itself, and key messages as the window receives them.
+class WindowKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for by name, so the window opens
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The off-screen window never has the keyboard's focus, without which SDL drops
+        // a controller's events.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        PlatformConfig c;
+        c.backend = PlatformBackend::Window;
+        PlatformConfigure(c);
+        ASSERT_EQ(InitMedia(), 0);
+    }
+    void TearDown() override { EndMedia(); }
+    // The keys a pass would read after this one began.
+    std::vector<int> Pass() {
+        ProcessMessage();
+        return {IsKeyDown(KeyConfirm), IsKeyDown(KeyPause), IsKeyDown(KeyHelp),
+                IsKeyDown(KeyEscape), ReadPadState(PadKeyboardAndPad1)};
+    }
+    static void PushKey(SDL_Scancode code, Uint16 mod = 0) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = code;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+        }
+    }
+};
+
+TEST_F(WindowKeys, PadButtonsActAsConfirmPauseAndHelp) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_TRUE(stick);
+    Pass(); // the game picks the controller up
+
+    struct Case {
+        SDL_GameControllerButton button;
+        std::vector<int> keys; // confirm, pause, help, escape, pad bits
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, {1, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_START, {1, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_BACK, {0, 1, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_Y, {0, 0, 1, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_B, {0, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_X, {0, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {0, 0, 0, 0, PadLeft}},
+    };
+    const std::vector<int> none = {0, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), c.keys); // held
+        EXPECT_EQ(Pass(), c.keys);
+        SDL_JoystickSetVirtualButton(stick, c.button, 0);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), none);
+        // Pressed and let go between two passes: counted by the next one only.
+        SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(stick, c.button, 0);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), c.keys);
+        EXPECT_EQ(Pass(), none);
+    }
+    // On the menus the confirm button is right.
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    Pass();
+    EXPECT_EQ(ReadDirection(), DirRight);
+    EXPECT_EQ(ReadPadState(PadKeyboardAndPad1), 0); // the round steers from the bits alone
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+}
+
+TEST_F(WindowKeys, KeysTappedDuringAWaitCountForTheNextPassOnly) {
+    const std::vector<int> none = {0, 0, 0, 0, 0};
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        std::vector<int> keys;
+    } cases[] = {
+        {SDL_SCANCODE_RETURN, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_KP_ENTER, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_SPACE, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_P, 0, {0, 1, 0, 0, 0}},
+        {SDL_SCANCODE_F1, 0, {0, 0, 1, 0, 0}},
+        {SDL_SCANCODE_ESCAPE, 0, {0, 0, 0, 1, 0}},
+        {SDL_SCANCODE_DOWN, 0, {0, 0, 0, 0, PadDown}},
+        {SDL_SCANCODE_KP_4, 0, {0, 0, 0, 0, PadLeft}},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, none}, // full screen, not a confirm
+        {SDL_SCANCODE_Z, 0, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.code));
+        EXPECT_EQ(Pass(), none);
+        PushKey(c.code, c.mod);
+        Delay(16); // the pacing wait pumps the messages: the tap is latched there
+        EXPECT_EQ(Pass(), c.keys);
+        EXPECT_EQ(Pass(), none);
+        if (c.mod) {
+            bool fullscreen;
+            int w, h;
+            PlatformGetWindowShape(fullscreen, w, h);
+            EXPECT_TRUE(fullscreen);
+        }
+    }
+}
