@@ -33,19 +33,23 @@ bool ReadSmallFile(const char* name, std::string& text) {
 
 bool WriteFileAtomically(const char* name, const std::string& text) {
     std::string temp = std::string(name) + ".tmp";
+    int error = 0;
+    auto check = [&](bool ok) {
+        if (!ok && !error) error = errno ? errno : EIO;
+        return ok;
+    };
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    for (size_t done = 0; ok && done < text.size();) {
+    check(fd >= 0);
+    for (size_t done = 0; !error && done < text.size();) {
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += (size_t)n;
+        if (check(n > 0)) done += (size_t)n;
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok && rename(temp.c_str(), name) != 0) ok = false;
-    if (!ok) {
-        fprintf(stderr, "zentaris: could not save %s: %s\n", name, strerror(errno));
+    if (!error) check(fsync(fd) == 0);
+    if (fd >= 0) check(close(fd) == 0);
+    if (!error) check(rename(temp.c_str(), name) == 0);
+    if (error) {
+        fprintf(stderr, "zentaris: could not save %s: %s\n", name, strerror(error));
         unlink(temp.c_str());
         return false;
     }

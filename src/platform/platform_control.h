@@ -42,8 +42,8 @@ void PlatformSetVolumes(int musicPercent, int effectsPercent);
 // Whole multiples only: the largest whole multiple of 640x480 that fits, centred and crisp.
 // Otherwise the picture fills the window at its 4:3 shape, smoothed where it is not whole.
 void PlatformSetScaling(bool wholeMultiples);
-// Before InitMedia, the window's first shape; afterwards a change of it. A size of 0 lets
-// the platform pick one for the display.
+// Before InitMedia: the shape the window opens with. A size of 0 lets the platform pick one
+// for the display.
 void PlatformSetWindowShape(bool fullscreen, int width, int height);
 // Full screen or not (F11 toggles it), and the windowed size: the one given above until the
 // player resizes the window.
