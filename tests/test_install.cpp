@@ -2,6 +2,7 @@
 // run under Xvfb as an unprivileged user that must keep its records in that user's home and
 // write nothing under the prefix.
 #include "support/install_rig.h"
+#include "support/window_rig.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -104,90 +105,6 @@ TEST(Install, DesktopEntryAndAppStreamDataPassTheValidators) {
 
 // ---- the installed game in a real window --------------------------------------------------
 
-// An Xvfb server on a display number it picks itself, stopped when the object goes.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    int reader = -1;
-    std::string name;
-
-    explicit VirtualDisplay(const std::string& errFile) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = zt::Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24",
-                         "-nolisten", "tcp"},
-                        {}, "", errFile);
-        close(fds[1]);
-        // The number comes in more than one write, and Xvfb gives up if the pipe closes
-        // before the last one: read up to the newline, close only when the server is done.
-        reader = fds[0];
-        std::string number;
-        pollfd p = {reader, POLLIN, 0};
-        char c;
-        while (number.find('\n') == std::string::npos && poll(&p, 1, 20000) == 1 &&
-               read(reader, &c, 1) == 1)
-            number += c;
-        if (number.find('\n') != std::string::npos)
-            name = ":" + std::to_string(atoi(number.c_str()));
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (reader >= 0) close(reader);
-    }
-};
-
-// The game started in a process group of its own, so a hung run is ended whole.
-struct GameRun {
-    pid_t pid = -1;
-    int code = -2;
-
-    GameRun(const std::vector<std::string>& argv, const std::string& errFile)
-        : pid(zt::Spawn(argv, {}, "", errFile, true)) {}
-    // True once the game has ended; `code` is then its exit code, -1 if it did not exit.
-    bool Ended() {
-        int status;
-        if (pid > 0 && code == -2 && waitpid(pid, &status, WNOHANG) == pid)
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return code != -2;
-    }
-    // The exit code, or -1 when the game is still running after `seconds`.
-    int Wait(int seconds) {
-        for (int i = 0; i < seconds * 10 && !Ended(); ++i) usleep(100000);
-        return Ended() ? code : -1;
-    }
-    ~GameRun() {
-        if (pid <= 0 || Ended()) return;
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-};
-
-// What the window shows, read from one column of pixels through the X server: the title
-// entry the menu's blinking frame marks, the ranking screen (its orange rule), or neither.
-constexpr int OnRanking = -1, Unknown = 0, RankingEntry = 355;
-
-int ReadScreen(const std::string& display, const std::string& window) {
-    CommandResult r =
-        RunCommand({"import", "-window", window, "-crop", "1x380+216+50", "-depth", "8", "txt:-"},
-                   {"DISPLAY=" + display});
-    std::map<int, std::array<int, 3>> column;
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) {
-        int x, y, red, green, blue;
-        if (sscanf(line.c_str(), "%d,%d: (%d,%d,%d", &x, &y, &red, &green, &blue) == 5)
-            column[50 + y] = {red, green, blue};
-    }
-    if (column[55] == std::array<int, 3>{230, 120, 30}) return OnRanking;
-    // The frame's left edge at x 216 blinks through (150 + 10k, 200 - 10k, 200).
-    for (int entry = 250; entry <= 390; entry += 35) {
-        std::array<int, 3> p = column[entry + 14];
-        if (p[2] == 200 && p[0] >= 150 && p[0] <= 240 && p[0] + p[1] == 350) return entry;
-    }
-    return Unknown;
-}
-
 // Size, mode and modification time of everything below root.
 std::string Snapshot(const std::string& root) {
     return RunCommand({"find", root, "-printf", "%p %s %m %T@\n"}).out;
@@ -210,16 +127,17 @@ TEST(InstalledGame, PlaysAsAnUnprivilegedUserAndKeepsItsRecordsInThatUsersHome) 
     ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
     ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
 
-    VirtualDisplay display(t / "xvfb.err");
+    zt::VirtualDisplay display(t / "xvfb.err");
     ASSERT_FALSE(display.name.empty()) << "Xvfb did not start:\n" << zt::ReadFile(t / "xvfb.err");
     auto xdo = [&](const std::vector<std::string>& args) {
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunCommand(argv, {"DISPLAY=" + display.name});
     };
-    GameRun game({"runuser", "-u", "nobody", "--", "env", "-u", "XDG_DATA_HOME", "HOME=" + home,
-                  "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy", prefix + "/bin/zentaris"},
-                 t / "game.err");
+    zt::WindowGame game({"runuser", "-u", "nobody", "--", "env", "-u", "XDG_DATA_HOME",
+                         "HOME=" + home, "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy",
+                         prefix + "/bin/zentaris"},
+                        t / "game.err");
     std::string window;
     for (int i = 0; i < 150 && window.empty() && !game.Ended(); ++i) {
         window = xdo({"search", "--onlyvisible", "--name", "^Zentaris$"}).out;
@@ -239,17 +157,17 @@ TEST(InstalledGame, PlaysAsAnUnprivilegedUserAndKeepsItsRecordsInThatUsersHome) 
         xdo({"keydown", key, "sleep", "0.12", "keyup", key});
         usleep(350000);
     };
-    auto screen = [&] { return ReadScreen(display.name, window); };
-    int at = Unknown;
-    for (int i = 0; i < 100 && (at = screen()) == Unknown; ++i) usleep(100000);
-    ASSERT_NE(at, Unknown) << "the title menu did not show";
-    for (int i = 0; i < 20 && (at = screen()) != RankingEntry; ++i)
-        tap(at < RankingEntry ? "Down" : "Up");
-    ASSERT_EQ(at, RankingEntry);
-    for (int i = 0; i < 5 && screen() != OnRanking; ++i) tap("Right");
-    ASSERT_EQ(screen(), OnRanking);
-    for (int i = 0; i < 5 && screen() == OnRanking; ++i) tap("Down"); // leaving it saves
-    ASSERT_NE(screen(), OnRanking);
+    auto screen = [&] { return zt::ReadScreen(display.name, window); };
+    int at = zt::Unknown;
+    for (int i = 0; i < 100 && (at = screen()) == zt::Unknown; ++i) usleep(100000);
+    ASSERT_NE(at, zt::Unknown) << "the title menu did not show";
+    for (int i = 0; i < 20 && (at = screen()) != zt::RankingEntry; ++i)
+        tap(at < zt::RankingEntry ? "Down" : "Up");
+    ASSERT_EQ(at, zt::RankingEntry);
+    for (int i = 0; i < 5 && screen() != zt::OnRanking; ++i) tap("Right");
+    ASSERT_EQ(screen(), zt::OnRanking);
+    for (int i = 0; i < 5 && screen() == zt::OnRanking; ++i) tap("Down"); // leaving it saves
+    ASSERT_NE(screen(), zt::OnRanking);
     usleep(500000);
     xdo({"keydown", "Escape", "sleep", "0.3", "keyup", "Escape"});
     ASSERT_EQ(game.Wait(15), 0) << zt::ReadFile(t / "game.err");

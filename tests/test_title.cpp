@@ -230,3 +230,28 @@ TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
         EXPECT_LE(y + size, ScreenHeight) << l;
     }
 }
+
+TEST_F(TitleInProcess, HelpLineSitsBelowTheMenuAndClearOfTheCopyright) {
+    gSession.screenState = ScreenTitle;
+    gStory.storyStep = 0;
+    gSession.menuCursorY = 390; // the lowest frame
+    gSession.inputWait = 5;
+    RunScreen(ScreenTitle);
+    int found = 0;
+    for (const std::string& l : Texts()) {
+        std::istringstream in(l);
+        int x, y, size, r, g, b;
+        in >> x >> y >> size >> r >> g >> b;
+        std::string text;
+        std::getline(in, text);
+        if (text != " F1: 操作説明・設定 / Controls") continue;
+        ++found;
+        int w = MeasureTextWithFont(font12, "%s", text.c_str() + 1);
+        EXPECT_EQ(size, 12);
+        EXPECT_GT(y, 390 + 32);                // under the lowest menu frame
+        EXPECT_LE(y + size, 460);              // above the copyright line
+        EXPECT_EQ(x, ScreenWidth / 2 - w / 2); // centred, between the two characters
+        EXPECT_LT(w, 200);
+    }
+    EXPECT_EQ(found, 1);
+}

@@ -84,11 +84,22 @@ void LoadAssets() {
     for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file);
 }
 
-int ReadDirection() {
+int ReadMenuPad() {
     int bits = ReadPadState(PadKeyboardAndPad1);
+    if (IsKeyDown(KeyConfirm)) bits |= PadRight;
+    return bits;
+}
+
+int ReadDirection() {
+    int bits = ReadMenuPad();
     if (bits & PadUp) return DirUp;
     if (bits & PadDown) return DirDown;
     if (bits & PadLeft) return DirLeft;
     if (bits & PadRight) return DirRight;
     return DirNone;
+}
+
+void DrawCentredText(int y, unsigned int colour, int font, const char* text) {
+    int w = MeasureTextWithFont(font, "%s", text);
+    PrintfWithFont(ScreenWidth / 2 - w / 2, y, colour, font, "%s", text);
 }

@@ -28,4 +28,11 @@ inline int& imgMA11up = imgMAUp[6];
 enum Direction { DirNone = 0, DirDown = 1, DirLeft = 2, DirRight = 3, DirUp = 4 };
 
 void LoadAssets();
+// The held directions as the menus read them: a confirm key (Return, the keypad's Enter,
+// Space, the pad's A or Start) counts as right, so it starts, chooses, pages and finishes
+// wherever right does. The round steers from ReadPadState alone, where confirm does nothing.
+int ReadMenuPad();
 int ReadDirection();
+
+// Text centred on the screen's middle column, its top at y.
+void DrawCentredText(int y, unsigned int colour, int font, const char* text);

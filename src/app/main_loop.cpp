@@ -1,7 +1,9 @@
 #include "app/main_loop.h"
 
 #include "app/assets.h"
+#include "app/pause.h"
 #include "app/session_state.h"
+#include "app/settings.h"
 #include "app/title_screen.h"
 #include "research/research_state.h"
 #include "platform/platform.h"
@@ -61,27 +63,35 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
+    LoadSettings();
     SetWindowTitle("Zentaris");
     if (InitMedia() == -1) return -1;
     StartSession();
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 
-    for (;;) {
-        if (hooks && hooks->beforePass && !hooks->beforePass(gSession.frameCounter, hooks->context))
-            break;
-        PlatformBeginPass((int)gSession.frameCounter);
+    // A turn presents one frame. It is a pass of the game unless the game is paused; then
+    // the loop still turns on the tick grid, showing the pause frame, and frameCounter and
+    // the game's clock stand still. Unpaused, turns and passes are the same numbers.
+    for (unsigned int turn = 0;; ++turn) {
+        if (hooks && hooks->beforePass && !hooks->beforePass(turn, hooks->context)) break;
+        PlatformBeginPass((int)turn);
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
-        ClearScreen();
-        PlatformSetHandlerPhase(true);
-        RunScreen(gSession.screenState);
-        PlatformSetHandlerPhase(false);
-        FlipScreen();
-        // The draw speed lies outside the score file's checksum: any value but fast paces as
-        // normal, as the title shows it, so an edited file cannot stall every pass.
-        if (gSession.drawSpeed != 1) Delay(16);
-        gSession.frameCounter += 1;
-        if (hooks && hooks->afterPass) hooks->afterPass(gSession.frameCounter - 1, hooks->context);
+        WatchWindowShape();
+        if (UpdatePause()) {
+            FlipScreen();
+        } else {
+            ClearScreen();
+            PlatformSetHandlerPhase(true);
+            RunScreen(gSession.screenState);
+            PlatformSetHandlerPhase(false);
+            FlipScreen();
+            // The draw speed lies outside the score file's checksum: any value but fast paces
+            // as normal, as the title shows it, so an edited file cannot stall every pass.
+            if (gSession.drawSpeed != 1) Delay(16);
+            gSession.frameCounter += 1;
+        }
+        if (hooks && hooks->afterPass) hooks->afterPass(turn, hooks->context);
     }
     // Escape or a closed window must not lose a name typed, a story placement or a speed.
     SaveRecordsIfChanged();

@@ -2,11 +2,13 @@
 // runner share it; the runner watches each pass through the hooks.
 #pragma once
 
+// The hooks count turns of the loop: a turn is a pass of the game, or a paused frame. Without
+// a pause a turn's number is the frameCounter of its pass.
 struct LoopHooks {
-    // Before the tests of pass `pass`; false ends the loop as if the window had closed.
-    bool (*beforePass)(unsigned int pass, void* context) = nullptr;
-    // After pass `pass` has been presented and counted.
-    void (*afterPass)(unsigned int pass, void* context) = nullptr;
+    // Before the tests of turn `turn`; false ends the loop as if the window had closed.
+    bool (*beforePass)(unsigned int turn, void* context) = nullptr;
+    // After turn `turn` has been presented (and its pass counted).
+    void (*afterPass)(unsigned int turn, void* context) = nullptr;
     void* context = nullptr;
 };
 

@@ -13,11 +13,8 @@ constexpr int FirstEntryY = 250, LastEntryY = 390, EntryStep = 35;
 constexpr int ScoreAttackY = 250, StoryY = 285, ResearchY = 320, RankingY = 355, SpeedY = 390;
 
 const char* const Copyright = "© 2026 Zentaris Project";
-
-void DrawCentred(int y, unsigned int colour, int font, const char* text) {
-    int w = MeasureTextWithFont(font, "%s", text);
-    PrintfWithFont(320 - w / 2, y, colour, font, "%s", text);
-}
+const char* const HelpLine = "F1: 操作説明・設定 / Controls";
+constexpr int HelpLineY = 438;
 
 void DrawMenuScreen() {
     DrawImage(0, 0, imgTitleBack, 0);
@@ -25,11 +22,14 @@ void DrawMenuScreen() {
     DrawImageMirrored(-55, 50, imgMA31, 1);
     DrawImage(102, 60, imgLogo, 1);
     PrintfWithFont(420, 460, MakeColor(130, 230, 230), font12, "%s", Copyright);
+    // Below the menu's frame, between the two characters: where the keys are explained.
+    DrawCentredText(HelpLineY, MakeColor(230, 230, 230), font12, HelpLine);
 
     const char* labels[5] = {"スコアアタック", "ストーリー", "情報&研究", "ランキング",
                              gSession.drawSpeed == 1 ? "描画速度　高速" : "描画速度　通常"};
     unsigned int white = MakeColor(230, 230, 230);
-    for (int i = 0; i < 5; ++i) DrawCentred(FirstEntryY + EntryStep * i, white, font24, labels[i]);
+    for (int i = 0; i < 5; ++i)
+        DrawCentredText(FirstEntryY + EntryStep * i, white, font24, labels[i]);
 
     int r = (int)((gSession.frameCounter / 2u) % 10u);
     unsigned int blink = MakeColor(150 + 10 * r, 200 - 10 * r, 200);
@@ -41,11 +41,11 @@ void DrawMenuScreen() {
 void DrawStoryBox() {
     DrawImage(0, 180, imgBalloon4, 1);
     unsigned int grey = MakeColor(100, 100, 100);
-    DrawCentred(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
-    DrawCentred(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
-    DrawCentred(260, grey, font18,
-                gStory.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
-                                             : "（挑戦するなら）→キー");
+    DrawCentredText(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
+    DrawCentredText(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
+    DrawCentredText(260, grey, font18,
+                    gStory.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
+                                                 : "（挑戦するなら）→キー");
 }
 
 void StartStory() {

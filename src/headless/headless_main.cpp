@@ -96,10 +96,10 @@ std::string ExecutableDir() {
 bool BeforePass(unsigned int pass, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     if (pass >= r.frames || r.failed) return false;
-    int bits;
+    int bits, keys;
     bool escape;
-    KeysForPass(r.keys, pass, bits, escape);
-    PlatformSetKeys(bits, escape);
+    KeysForPass(r.keys, pass, bits, escape, keys);
+    PlatformSetKeys(bits, escape, keys);
     auto t = r.texts.equal_range(pass);
     if (t.first != t.second) {
         r.textFile = fopen(t.first->second.c_str(), "w");

@@ -12,6 +12,24 @@
 
 namespace {
 
+// The script's letters and what each holds; K (Return) and S (Space) are both confirm keys.
+struct KeyLetter {
+    char letter;
+    int padBit, key;
+    bool escape;
+};
+const KeyLetter keyLetters[] = {
+    {'U', PadUp, 0, false},    {'D', PadDown, 0, false},    {'L', PadLeft, 0, false},
+    {'R', PadRight, 0, false}, {'X', 0, 0, true},           {'P', 0, KeyPause, false},
+    {'H', 0, KeyHelp, false},  {'K', 0, KeyConfirm, false}, {'S', 0, KeyConfirm, false},
+};
+
+const KeyLetter* FindLetter(char c) {
+    for (const KeyLetter& l : keyLetters)
+        if (l.letter == c) return &l;
+    return nullptr;
+}
+
 bool ParsePass(const std::string& s, unsigned int& out) {
     if (s.empty() || s.size() > 10) return false;
     for (char c : s)
@@ -84,30 +102,19 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::st
         }
         if (ok && keys != "-") {
             for (char c : keys) {
-                switch (c) {
-                case 'U':
-                    k.padBits |= PadUp;
-                    break;
-                case 'D':
-                    k.padBits |= PadDown;
-                    break;
-                case 'L':
-                    k.padBits |= PadLeft;
-                    break;
-                case 'R':
-                    k.padBits |= PadRight;
-                    break;
-                case 'X':
-                    k.escape = true;
-                    break;
-                default:
+                const KeyLetter* l = FindLetter(c);
+                if (!l) {
                     ok = false;
+                    break;
                 }
+                k.padBits |= l->padBit;
+                k.keys |= l->key ? 1 << l->key : 0;
+                k.escape = k.escape || l->escape;
             }
         }
         if (!ok) {
-            error =
-                "line " + std::to_string(number) + ": expected FIRST[-LAST] KEYS (U D L R X or -)";
+            error = "line " + std::to_string(number) +
+                    ": expected FIRST[-LAST] KEYS (U D L R X P H K S or -)";
             return false;
         }
         out.push_back(k);
@@ -115,13 +122,15 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::st
     return true;
 }
 
-void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits,
-                 bool& escape) {
+void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits, bool& escape,
+                 int& keys) {
     padBits = 0;
     escape = false;
+    keys = 0;
     for (const KeyRange& k : script) {
         if (pass < k.first || pass > k.last) continue;
         padBits = k.padBits;
         escape = k.escape;
+        keys = k.keys;
     }
 }

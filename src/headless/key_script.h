@@ -1,4 +1,5 @@
-// The runner's key script: "FIRST[-LAST] KEYS" lines; KEYS of U D L R X, or "-".
+// The runner's key script: "FIRST[-LAST] KEYS" lines numbered by turns of the main loop;
+// KEYS of U D L R (directions), X (Escape), P (pause), H (F1), K (Return), S (Space), or "-".
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@ struct KeyRange {
     unsigned int first, last;
     int padBits;
     bool escape;
+    int keys; // 1 << KeyConfirm, KeyPause, KeyHelp
 };
 
 // Reads a script file, or a pipe, of at most 1 MiB; false with the reason for a folder, an
@@ -16,5 +18,5 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
 // Parses the script text; on a bad line returns false with a message naming it.
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error);
 // The keys held in a pass: the last line covering it wins.
-void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits,
-                 bool& escape);
+void KeysForPass(const std::vector<KeyRange>& script, unsigned int pass, int& padBits, bool& escape,
+                 int& keys);

@@ -1,6 +1,8 @@
 #include "headless/state_dump.h"
 
+#include "app/pause_state.h"
 #include "app/session_state.h"
+#include "app/settings.h"
 #include "research/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -141,5 +143,13 @@ void WriteStateJson(FILE* out) {
     j.Key("brightness");
     fprintf(out, "[%d, %d, %d]", rgb[0], rgb[1], rgb[2]);
     j.Int("nowMillis", NowMillis());
+    // The loop's side: a pause or the overlay, and the player's settings.
+    j.Key("paused");
+    fputs(gPause.paused ? "true" : "false", out);
+    j.Key("overlay");
+    fputs(gPause.overlay == OverlayHelp ? "\"help\"" : "null", out);
+    j.Key("settings");
+    fprintf(out, "{\"musicVolume\": %d, \"effectsVolume\": %d, \"scaling\": \"%s\"}",
+            gSettings.musicVolume, gSettings.effectsVolume, ScalingName(gSettings.scaling));
     fputs("\n}\n", out);
 }

@@ -27,12 +27,14 @@ int NowMillis();
 int RandomUpTo(int n); // uniform 0..n, both ends included; the same on every backend
 
 // Input: the one source the game reads (the keyboard's bit and game pad 1's together),
-// its four direction bits, and the one key it tests.
+// its four direction bits, and the keys it tests. Escape quits; the others gather several
+// buttons each: confirm is Return, the keypad's Enter, Space and the pad's A and Start;
+// pause is P and the pad's Back; help is F1 and the pad's Y.
 enum PadSource { PadKeyboardAndPad1 = 0x1000 | 0x0001 };
 constexpr int PadDown = 1, PadLeft = 2, PadRight = 4, PadUp = 8;
-enum KeyCode { KeyEscape = 1 };
+enum KeyCode { KeyEscape = 1, KeyConfirm = 2, KeyPause = 3, KeyHelp = 4 };
 int ReadPadState(PadSource source);
-int IsKeyDown(KeyCode key); // non-zero while held
+int IsKeyDown(KeyCode key); // non-zero while held, or pressed since the last pass
 
 // The back buffer of 640x480: everything is drawn into it, FlipScreen shows it.
 constexpr int ScreenWidth = 640, ScreenHeight = 480;

@@ -64,12 +64,13 @@ class MixerAudio : public Audio {
             if (!OpenDevice()) return;
         }
         Mix_AllocateChannels(Voices * MaxSounds);
+        open = true;
+        ApplyVolumes();
         // The environment variable alone is ignored by this SDL_mixer build.
         if (access(SoundFont, R_OK) == 0)
             Mix_SetSoundFonts(SoundFont);
         else
             LogMissing("sound font", SoundFont, "install timgm6mb-soundfont; music stays silent");
-        open = true;
     }
 
     void End() override {
@@ -143,7 +144,32 @@ class MixerAudio : public Audio {
         music = nullptr;
     }
 
+    // Linear in amplitude: half the setting, half the level.
+    void SetVolumes(int musicPercent, int effectsPercent) override {
+        musicVolume = MIX_MAX_VOLUME * musicPercent / 100;
+        effectsVolume = MIX_MAX_VOLUME * effectsPercent / 100;
+        ApplyVolumes();
+    }
+
+    void Pause(bool paused) override {
+        if (!open) return;
+        if (paused) {
+            Mix_PauseMusic();
+            Mix_Pause(-1);
+        } else {
+            Mix_ResumeMusic();
+            Mix_Resume(-1);
+        }
+    }
+
   private:
+    void ApplyVolumes() {
+        if (!open) return;
+        Mix_VolumeMusic(musicVolume);
+        Mix_Volume(-1, effectsVolume);
+    }
+
+    int musicVolume = MIX_MAX_VOLUME, effectsVolume = MIX_MAX_VOLUME;
     bool deviceOnlyIfNamed;
     bool usesSdl = false;
     bool open = false;         // a device, real or dummy, is open

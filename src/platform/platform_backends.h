@@ -11,6 +11,7 @@
 //   * unless SDL_AUDIODRIVER names one
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/platform_control.h"
 
 #include <cstddef>
@@ -30,20 +31,26 @@ class Video {
     virtual void Close() = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void Present(const uint32_t* pixels) = 0;
-    // Handles the waiting messages; with `holdWhileInactive`, waits while the window is
-    // hidden or unfocused.
-    virtual void PumpMessages(bool holdWhileInactive) = 0;
+    virtual void PumpMessages() = 0; // handles the waiting messages
+    // Minimised or without focus: the game pauses itself.
+    virtual bool Inactive() = 0;
+    // Full screen, and the windowed size (0 x 0: the one picked for the display). Given
+    // before Open, the window opens so; read back, it is the player's latest choice.
+    virtual void SetShape(bool fullscreen, int width, int height) = 0;
+    virtual void GetShape(bool& fullscreen, int& width, int& height) = 0;
+    virtual void SetScaling(bool wholeMultiples) = 0;
 };
 
-// The four directions and Escape.
+// The four directions, Escape, and the confirm, pause and help keys.
 class Input {
   public:
     virtual ~Input() = default;
     virtual void Start() = 0;
     virtual void End() = 0;
-    virtual void NewPass() = 0; // forgets the presses counted for the last pass
+    // A new pass begins: the presses since the last one count for it, and only for it.
+    virtual void NewPass() = 0;
     virtual int PadBits() = 0;
-    virtual bool Escape() = 0;
+    virtual bool KeyDown(KeyCode key) = 0;
 };
 
 // Drawing into the back buffer: pictures, shapes and text. Handles come from the public
@@ -85,6 +92,8 @@ class Audio {
     virtual void StopSound(int handle) = 0;
     virtual int PlayMusic(const char* path, bool loop) = 0; // the old music is stopped
     virtual void StopMusic() = 0;
+    virtual void SetVolumes(int musicPercent, int effectsPercent) = 0;
+    virtual void Pause(bool paused) = 0; // everything playing holds, and resumes where it was
 };
 
 class Clock {
@@ -93,6 +102,8 @@ class Clock {
     virtual int64_t NowMicros() = 0;
     virtual void AwaitFlip() = 0;                // to the first 60 Hz tick at least 1 ms away
     virtual void Wait(int ms, Video& video) = 0; // pumps messages; ends early once closed
+    // While paused the game's time stands still; flips keep to the 60 Hz grid.
+    virtual void Pause(bool paused) = 0;
 };
 
 struct Backends {

@@ -18,39 +18,58 @@ int64_t NextTick(int64_t nowUs) {
     return (int64_t)(k * TickExact);
 }
 
+// The game's time is the real time less the time spent paused, so its frames stay on their
+// own grid across a pause and its timers lose nothing.
 class RealClock : public Clock {
   public:
-    int64_t NowMicros() override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - start)
-            .count();
-    }
+    int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
     void AwaitFlip() override {
-        int64_t target = NextTick(NowMicros()), now = NowMicros();
-        if (target > now) std::this_thread::sleep_for(std::chrono::microseconds(target - now));
+        int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(target - now));
     }
     void Wait(int ms, Video& video) override {
         int64_t end = NowMicros() + (int64_t)ms * 1000;
         while (!closed) {
-            video.PumpMessages(false);
+            video.PumpMessages();
             int64_t left = end - NowMicros();
             if (left <= 0) break;
             std::this_thread::sleep_for(std::chrono::microseconds(left < 5000 ? left : 5000));
         }
     }
 
+    void Pause(bool p) override {
+        if (p == paused) return;
+        paused = p;
+        if (paused)
+            pausedAt = Real();
+        else
+            pausedFor += Real() - pausedAt;
+    }
+
   private:
+    int64_t Real() {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    }
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool paused = false;
+    int64_t pausedAt = 0, pausedFor = 0;
 };
 
+// Paused, it does not move at all: the paused frames take no time of the game's.
 class VirtualClock : public Clock {
   public:
     int64_t NowMicros() override { return micros; }
-    void AwaitFlip() override { micros = NextTick(micros); }
+    void AwaitFlip() override {
+        if (!paused) micros = NextTick(micros);
+    }
     void Wait(int ms, Video&) override { micros += (int64_t)ms * 1000; }
+    void Pause(bool p) override { paused = p; }
 
   private:
     int64_t micros = 0;
+    bool paused = false;
 };
 
 } // namespace

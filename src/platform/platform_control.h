@@ -36,9 +36,31 @@ void PlatformSetHandlerPhase(bool inHandler);
 // SDL's own, needing no InitMedia. Without a display it shows nothing.
 void PlatformShowMessage(const char* text);
 
-// Scripted input (off-screen and null backends) and control.
-void PlatformSetKeys(int padBits, bool escape);
+// Scripted input (off-screen and null backends) and control. `keys` holds 1 << KeyConfirm,
+// KeyPause and KeyHelp.
+void PlatformSetKeys(int padBits, bool escape, int keys = 0);
 void PlatformRequestClose();
+
+// The player's settings. Volumes are percent of full; the mix is scaled linearly.
+void PlatformSetVolumes(int musicPercent, int effectsPercent);
+// Whole multiples only: the largest whole multiple of 640x480 that fits, centred and crisp.
+// Otherwise the picture fills the window at its 4:3 shape, smoothed where it is not whole.
+void PlatformSetScaling(bool wholeMultiples);
+// Before InitMedia: the shape the window opens with. A size of 0 lets the platform pick one
+// for the display.
+void PlatformSetWindowShape(bool fullscreen, int width, int height);
+// Full screen or not (F11 toggles it), and the windowed size: the one given above until the
+// player resizes the window.
+void PlatformGetWindowShape(bool& fullscreen, int& width, int& height);
+bool PlatformWindowInactive(); // minimised or without focus
+
+// The pause: the game's clock stands still and the music and sounds hold where they are
+// ("music-pause" and "music-resume" in the trace).
+void PlatformSetPaused(bool paused);
+// The pause frame: keeps the back buffer as last presented, and draws it back dimmed to
+// brightness / 255.
+void PlatformKeepFrame();
+void PlatformDrawKeptFrame(int brightness);
 
 // Runner outputs.
 void PlatformSetTraceFile(FILE* file);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <vector>
 #include <unistd.h>
 
 namespace plat {
@@ -23,6 +24,7 @@ int brightR = 255, brightG = 255, brightB = 255;
 uint64_t flipCount = 0;
 int scriptedPad = 0;
 bool scriptedEscape = false;
+int scriptedKeys = 0;
 
 namespace {
 
@@ -46,6 +48,14 @@ Backends ChosenBackends() {
 
 std::string windowTitle = "Zentaris";
 std::mt19937 rng(5489u);
+
+// The player's settings, kept here so that they reach the backends InitMedia starts.
+int musicPercent = 100, effectsPercent = 100;
+bool wholeMultiples = false, startFullscreen = false;
+int startWidth = 0, startHeight = 0;
+
+bool paused = false;
+std::vector<uint32_t> keptFrame; // the pause frame's picture
 
 } // namespace
 
@@ -100,9 +110,10 @@ void PlatformBeginPass(int pass) {
 void PlatformSetHandlerPhase(bool on) {
     inHandler = on;
 }
-void PlatformSetKeys(int padBits, bool escape) {
+void PlatformSetKeys(int padBits, bool escape, int keys) {
     scriptedPad = padBits;
     scriptedEscape = escape;
+    scriptedKeys = keys;
 }
 void PlatformRequestClose() {
     closed = true;
@@ -139,6 +150,9 @@ int InitMedia() {
     if (!config.seeded)
         rng.seed((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
     backends = ChosenBackends();
+    paused = false;
+    backends.video->SetShape(startFullscreen, startWidth, startHeight);
+    backends.video->SetScaling(wholeMultiples);
     if (!backends.video->Open(windowTitle)) {
         backends = NullBackends();
         return -1;
@@ -146,6 +160,7 @@ int InitMedia() {
     backends.input->Start();
     backends.renderer->Start();
     backends.audio->Start();
+    backends.audio->SetVolumes(musicPercent, effectsPercent);
     brightR = brightG = brightB = 255;
     mediaStarted = true;
     Trace("init");
@@ -164,8 +179,9 @@ int EndMedia() {
 }
 
 int ProcessMessage() {
+    // Pumped first: a press that came during the last pass's waits counts for this one.
+    backends.video->PumpMessages();
     backends.input->NewPass();
-    backends.video->PumpMessages(true); // a hidden or unfocused window holds the game
     return closed ? -1 : 0;
 }
 
@@ -195,7 +211,7 @@ int ReadPadState(PadSource source) {
 }
 
 int IsKeyDown(KeyCode key) {
-    return key == KeyEscape && backends.input->Escape() ? 1 : 0;
+    return backends.input->KeyDown(key) ? 1 : 0;
 }
 
 int FlipScreen() {
@@ -208,4 +224,52 @@ int FlipScreen() {
 
 void TraceEvent(const char* event) {
     Trace("%s", event);
+}
+
+void PlatformSetVolumes(int music, int effects) {
+    musicPercent = music < 0 ? 0 : music > 100 ? 100 : music;
+    effectsPercent = effects < 0 ? 0 : effects > 100 ? 100 : effects;
+    backends.audio->SetVolumes(musicPercent, effectsPercent);
+}
+
+void PlatformSetScaling(bool whole) {
+    wholeMultiples = whole;
+    backends.video->SetScaling(whole);
+}
+
+void PlatformSetWindowShape(bool fullscreen, int width, int height) {
+    startFullscreen = fullscreen;
+    startWidth = width;
+    startHeight = height;
+    backends.video->SetShape(fullscreen, width, height);
+}
+
+void PlatformGetWindowShape(bool& fullscreen, int& width, int& height) {
+    backends.video->GetShape(fullscreen, width, height);
+}
+
+bool PlatformWindowInactive() {
+    return backends.video->Inactive();
+}
+
+void PlatformSetPaused(bool on) {
+    if (on == paused) return;
+    paused = on;
+    backends.clock->Pause(on);
+    backends.audio->Pause(on);
+    Trace(on ? "music-pause" : "music-resume");
+}
+
+void PlatformKeepFrame() {
+    keptFrame.assign(backBuffer, backBuffer + ScreenWidth * ScreenHeight);
+}
+
+void PlatformDrawKeptFrame(int brightness) {
+    if (keptFrame.empty()) return;
+    uint32_t b = (uint32_t)(brightness < 0 ? 0 : brightness > 255 ? 255 : brightness);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        uint32_t c = keptFrame[i];
+        backBuffer[i] = (((c >> 16) & 255) * b / 255) << 16 | (((c >> 8) & 255) * b / 255) << 8 |
+                        (c & 255) * b / 255;
+    }
 }

@@ -24,6 +24,7 @@ extern int brightR, brightG, brightB;
 extern uint64_t flipCount;
 extern int scriptedPad; // keys the runner holds for this pass
 extern bool scriptedEscape;
+extern int scriptedKeys; // 1 << KeyConfirm, KeyPause, KeyHelp
 
 // "media\x.png" -> "media/x.png", the name the trace and the logs show.
 std::string GameName(const char* path);
@@ -42,5 +43,13 @@ int FontSize(int handle);
 
 // Media calls' own tables, emptied by EndMedia.
 void ForgetMedia();
+
+// Where the 640x480 picture goes in a window's drawable area of outW x outH: the largest
+// 4:3 box that fits, or with `wholeMultiples` the largest whole multiple of 640x480 (when
+// even 1x does not fit, the fitted box), centred.
+struct PictureBox {
+    int x, y, w, h;
+};
+PictureBox FitPicture(int outW, int outH, bool wholeMultiples);
 
 } // namespace plat

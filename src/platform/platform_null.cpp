@@ -7,13 +7,30 @@
 namespace plat {
 namespace {
 
+// Keeps the window's shape as it was given, as a window nobody resizes would.
 class NoVideo : public Video {
   public:
     bool Open(const std::string&) override { return true; }
     void Close() override {}
     void SetTitle(const std::string&) override {}
     void Present(const uint32_t*) override {}
-    void PumpMessages(bool) override {}
+    void PumpMessages() override {}
+    bool Inactive() override { return false; }
+    void SetShape(bool f, int w, int h) override {
+        fullscreen = f;
+        width = w;
+        height = h;
+    }
+    void GetShape(bool& f, int& w, int& h) override {
+        f = fullscreen;
+        w = width;
+        h = height;
+    }
+    void SetScaling(bool) override {}
+
+  private:
+    bool fullscreen = false;
+    int width = 0, height = 0;
 };
 
 class ScriptInput : public Input {
@@ -22,7 +39,9 @@ class ScriptInput : public Input {
     void End() override {}
     void NewPass() override {}
     int PadBits() override { return scriptedPad; }
-    bool Escape() override { return scriptedEscape; }
+    bool KeyDown(KeyCode key) override {
+        return key == KeyEscape ? scriptedEscape : (scriptedKeys >> key) & 1;
+    }
 };
 
 // Width in the cells of a fixed-pitch face: one for ASCII and half-width katakana, two
@@ -75,6 +94,8 @@ class NullAudio : public Audio {
     void StopSound(int) override {}
     int PlayMusic(const char*, bool) override { return 0; }
     void StopMusic() override {}
+    void SetVolumes(int, int) override {}
+    void Pause(bool) override {}
 };
 
 } // namespace

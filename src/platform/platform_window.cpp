@@ -1,10 +1,15 @@
 // The SDL window: the back buffer shown scaled and letterboxed, the window's messages,
 // and the keyboard and first game controller read from them.
+//
+// Presses are latched as they arrive, wherever the messages are pumped (in ProcessMessage,
+// or in a Delay while the pass waits), and count for the next pass: a tap shorter than a
+// frame still counts once.
 #include "platform/platform_internal.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,9 +24,58 @@ bool hasFocus = false;
 bool focusSeen = false;
 bool minimized = false;
 
-// Presses seen since the last pass, so that a tap shorter than a frame still counts once.
-int latchedPad = 0;
-bool latchedEscape = false;
+constexpr int MinWidth = 320, MinHeight = 240;
+bool wholeMultiples = false;
+bool startFullscreen = false;
+int startWidth = 0, startHeight = 0; // 0: picked for the display
+int windowedW = 0, windowedH = 0;    // the window's own size, out of full screen
+int chosenW = 0, chosenH = 0;        // as the player last left it (0: never resized)
+bool textureCrisp = true;
+
+// Presses since the last pass began (pending) and those that count for this pass.
+// Keys as bits 1 << KeyCode.
+int pendingPad = 0, pendingKeys = 0;
+int passPad = 0, passKeys = 0;
+
+struct KeyBinding {
+    SDL_Scancode code;
+    KeyCode key;
+};
+const KeyBinding keyBindings[] = {
+    {SDL_SCANCODE_ESCAPE, KeyEscape},    {SDL_SCANCODE_RETURN, KeyConfirm},
+    {SDL_SCANCODE_KP_ENTER, KeyConfirm}, {SDL_SCANCODE_SPACE, KeyConfirm},
+    {SDL_SCANCODE_P, KeyPause},          {SDL_SCANCODE_F1, KeyHelp},
+};
+
+struct ButtonBinding {
+    SDL_GameControllerButton button;
+    KeyCode key;
+};
+const ButtonBinding buttonBindings[] = {
+    {SDL_CONTROLLER_BUTTON_A, KeyConfirm},
+    {SDL_CONTROLLER_BUTTON_START, KeyConfirm},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyPause},
+    {SDL_CONTROLLER_BUTTON_Y, KeyHelp},
+};
+
+// Alt+Return is the full-screen toggle, not a confirm.
+bool AltReturn(SDL_Scancode code, Uint16 mod) {
+    return code == SDL_SCANCODE_RETURN && (mod & KMOD_ALT);
+}
+
+int KeyBitsFromKey(SDL_Scancode code, Uint16 mod) {
+    int bits = 0;
+    for (const KeyBinding& b : keyBindings)
+        if (b.code == code && !AltReturn(code, mod)) bits |= 1 << b.key;
+    return bits;
+}
+
+int KeyBitsFromButton(int button) {
+    int bits = 0;
+    for (const ButtonBinding& b : buttonBindings)
+        if (b.button == button) bits |= 1 << b.key;
+    return bits;
+}
 
 void OpenPad(int index) {
     if (pad || !SDL_IsGameController(index)) return;
@@ -62,10 +116,20 @@ int PadBitsFromButton(int button) {
     }
 }
 
+bool Fullscreen() {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void ToggleFullscreen() {
     if (!window) return;
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A new size of the window itself (not of full screen) is the player's choice.
+void Resized(int w, int h) {
+    if (Fullscreen() || (w == windowedW && h == windowedH)) return;
+    windowedW = chosenW = w;
+    windowedH = chosenH = h;
 }
 
 void HandleEvent(const SDL_Event& e) {
@@ -92,6 +156,9 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
             minimized = false;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized(e.window.data1, e.window.data2);
+            break;
         default:
             break;
         }
@@ -99,20 +166,18 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-            (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            AltReturn(e.key.keysym.scancode, e.key.keysym.mod)) {
             ToggleFullscreen();
             break;
         }
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-            latchedEscape = true;
-            // Escape quits from anywhere: like closing the window it also ends a wait in
-            // progress, and a tap during one is not forgotten by the next pass.
-            closed = true;
-        }
-        latchedPad |= PadBitsFromKey(e.key.keysym.scancode);
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            closed = true; // like closing the window, Escape also ends a wait in progress
+        pendingKeys |= KeyBitsFromKey(e.key.keysym.scancode, e.key.keysym.mod);
+        pendingPad |= PadBitsFromKey(e.key.keysym.scancode);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        latchedPad |= PadBitsFromButton(e.cbutton.button);
+        pendingPad |= PadBitsFromButton(e.cbutton.button);
+        pendingKeys |= KeyBitsFromButton(e.cbutton.button);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         OpenPad(e.cdevice.which);
@@ -127,10 +192,6 @@ void HandleEvent(const SDL_Event& e) {
     default:
         break;
     }
-}
-
-bool Inactive() {
-    return minimized || (focusSeen && !hasFocus);
 }
 
 void SetIcon() {
@@ -169,20 +230,31 @@ class WindowVideo : public Video {
             fprintf(stderr, "zentaris: no display to open the window on (is DISPLAY set?)\n");
             return Fail(nullptr);
         }
-        int scale = 1;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1320 && usable.h >= 1040)
-            scale = 2;
+        SDL_Rect usable{0, 0, 4096, 4096};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        // Twice the size where the display has room, unless the player left another size.
+        int scale = usable.w >= 1320 && usable.h >= 1040 ? 2 : 1;
+        windowedW = ScreenWidth * scale;
+        windowedH = ScreenHeight * scale;
+        if (startWidth > 0 && startHeight > 0) {
+            windowedW = std::max(MinWidth, std::min(startWidth, usable.w));
+            windowedH = std::max(MinHeight, std::min(startHeight, usable.h));
+        }
+        chosenW = startWidth;
+        chosenH = startHeight;
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                                  windowedW, windowedH, SDL_WINDOW_RESIZABLE);
         if (!window) return Fail("cannot open the window");
-        SDL_SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer) return Fail("cannot draw into the window");
-        SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight); // letterboxed 4:3
+        // After the renderer: an OpenGL one makes SDL recreate the X window, which forgets
+        // its size hints. Below a quarter of the picture's area the text cannot be read.
+        SDL_SetWindowMinimumSize(window, MinWidth, MinHeight);
+        if (startFullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+        textureCrisp = true;
         SetIcon();
         return true;
     }
@@ -202,21 +274,46 @@ class WindowVideo : public Video {
         if (window) SDL_SetWindowTitle(window, title.c_str());
     }
 
+    // At a whole multiple every pixel becomes an even block; anywhere else the picture is
+    // filtered, so that no line of it is drawn one pixel wide and its neighbour two.
     void Present(const uint32_t* pixels) override {
         if (!renderer || !screenTexture) return;
         SDL_UpdateTexture(screenTexture, nullptr, pixels, ScreenWidth * 4);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        PictureBox box = FitPicture(ow, oh, wholeMultiples);
+        bool crisp = box.w % ScreenWidth == 0 && box.h % ScreenHeight == 0;
+        if (crisp != textureCrisp)
+            SDL_SetTextureScaleMode(screenTexture,
+                                    crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        textureCrisp = crisp;
+        SDL_Rect dst{box.x, box.y, box.w, box.h};
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
+        SDL_RenderCopy(renderer, screenTexture, nullptr, &dst);
         SDL_RenderPresent(renderer);
     }
 
-    void PumpMessages(bool holdWhileInactive) override {
+    void PumpMessages() override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
-        while (holdWhileInactive && !closed && Inactive())
-            if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     }
+
+    bool Inactive() override { return minimized || (focusSeen && !hasFocus); }
+
+    void SetShape(bool fullscreen, int w, int h) override {
+        startFullscreen = fullscreen;
+        startWidth = w;
+        startHeight = h;
+    }
+
+    void GetShape(bool& fullscreen, int& w, int& h) override {
+        fullscreen = window ? Fullscreen() : startFullscreen;
+        w = chosenW;
+        h = chosenH;
+    }
+
+    void SetScaling(bool whole) override { wholeMultiples = whole; }
 };
 
 class DeviceInput : public Input {
@@ -229,11 +326,12 @@ class DeviceInput : public Input {
         pad = nullptr;
     }
     void NewPass() override {
-        latchedPad = 0;
-        latchedEscape = false;
+        passPad = pendingPad;
+        passKeys = pendingKeys;
+        pendingPad = pendingKeys = 0;
     }
     int PadBits() override {
-        int bits = latchedPad;
+        int bits = passPad;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         static const SDL_Scancode codes[] = {
             SDL_SCANCODE_DOWN,  SDL_SCANCODE_KP_2, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4,
@@ -254,12 +352,35 @@ class DeviceInput : public Input {
         }
         return bits;
     }
-    bool Escape() override {
-        return latchedEscape || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE];
+    bool KeyDown(KeyCode key) override {
+        if (passKeys & (1 << key)) return true;
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        for (const KeyBinding& b : keyBindings)
+            if (b.key == key && keys[b.code] && !AltReturn(b.code, SDL_GetModState())) return true;
+        if (pad)
+            for (const ButtonBinding& b : buttonBindings)
+                if (b.key == key && SDL_GameControllerGetButton(pad, b.button)) return true;
+        return false;
     }
 };
 
 } // namespace
+
+PictureBox FitPicture(int outW, int outH, bool whole) {
+    int scale = std::min(outW / ScreenWidth, outH / ScreenHeight);
+    int w, h;
+    if (whole && scale >= 1) {
+        w = ScreenWidth * scale;
+        h = ScreenHeight * scale;
+    } else if ((long long)outW * ScreenHeight <= (long long)outH * ScreenWidth) {
+        w = outW; // narrower than 4:3: bars above and below
+        h = (int)((long long)outW * ScreenHeight / ScreenWidth);
+    } else {
+        h = outH;
+        w = (int)((long long)outH * ScreenWidth / ScreenHeight);
+    }
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
 
 std::unique_ptr<Video> MakeWindowVideo() {
     return std::make_unique<WindowVideo>();

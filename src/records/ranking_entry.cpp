@@ -46,7 +46,7 @@ void InsertRanking() {
 void StepNameEntry() {
     const unsigned int plain = MakeColor(230, 230, 230);
     int* name = gRecords.ranking[gRecords.newRank - 1].name;
-    int keys = ReadPadState(PadKeyboardAndPad1);
+    int keys = ReadMenuPad();
     if (gRecords.nameInputWait == 0) {
         if (keys & PadUp) {
             name[gRecords.namePos - 1] = StepLetter(name[gRecords.namePos - 1], 1);

@@ -65,7 +65,7 @@ void StartRound() {
 
 // All held directions act in one pass, each on what the one before left.
 void ReadKeys() {
-    int bits = ReadPadState(PadKeyboardAndPad1);
+    int bits = ReadMenuPad();
     if (bits & PadUp) {
         gSetup.setupCursorY -= RowStep;
         if (gSetup.setupCursorY < StartRowY) gSetup.setupCursorY = StartRowY;

@@ -1,0 +1,14 @@
+// Pausing the game: the P key, the overlay and the window's focus, checked once per turn of
+// the main loop before the game's pass.
+#pragma once
+
+// Reads the pause and overlay keys; when the game stands still this turn, draws the dimmed
+// last game frame with the pause sign or the overlay and returns true (the loop presents
+// it and runs no game pass).
+bool UpdatePause();
+
+// The overlay's pieces (help_overlay.cpp).
+// `pad` is held now, `pressed` went down this turn.
+void UpdateHelpOverlay(int pad, int pressed);
+void DrawHelpOverlay();
+void DrawPauseSign();

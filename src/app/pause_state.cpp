@@ -1,0 +1,3 @@
+#include "app/pause_state.h"
+
+PauseState gPause;

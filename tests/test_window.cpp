@@ -1,0 +1,292 @@
+// The real window: where the picture goes at each scaling, and under Xvfb with xdotool,
+// taps shorter than a frame counting once, the settings it saves, the scaling and the
+// window's smallest size.
+#include "support/install_rig.h"
+#include "support/test_support.h"
+#include "support/window_rig.h"
+
+#include "app/assets.h"
+#include "platform/platform.h"
+#include "platform/platform_control.h"
+#include "platform/platform_internal.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using zt::RunCommand;
+
+TEST(WindowScaling, ThePictureFitsWholeOrSmooth) {
+    struct Case {
+        int outW, outH;
+        bool whole;
+        plat::PictureBox box;
+    } cases[] = {
+        {640, 480, false, {0, 0, 640, 480}},       {640, 480, true, {0, 0, 640, 480}},
+        {1280, 960, true, {0, 0, 1280, 960}},      {1000, 700, false, {33, 0, 933, 700}},
+        {1000, 700, true, {180, 110, 640, 480}},   {1920, 1080, true, {320, 60, 1280, 960}},
+        {1920, 1080, false, {240, 0, 1440, 1080}}, {800, 1000, false, {0, 200, 800, 600}},
+        {320, 240, true, {0, 0, 320, 240}}, // below 1x there is no whole multiple
+        {639, 480, true, {0, 0, 639, 479}},
+    };
+    for (const Case& c : cases) {
+        plat::PictureBox b = plat::FitPicture(c.outW, c.outH, c.whole);
+        EXPECT_EQ(std::vector<int>({b.x, b.y, b.w, b.h}),
+                  std::vector<int>({c.box.x, c.box.y, c.box.w, c.box.h}))
+            << c.outW << "x" << c.outH << (c.whole ? " whole" : " smooth");
+    }
+}
+
+// One pixel of the window as (r, g, b), read through the X server.
+std::vector<int> Pixel(const std::string& display, const std::string& window, int x, int y) {
+    zt::CommandResult r =
+        RunCommand({"import", "-window", window, "-crop",
+                    "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "txt:-"},
+                   {"DISPLAY=" + display});
+    size_t at = r.out.find(": (");
+    int red = -1, green = -1, blue = -1;
+    if (at != std::string::npos) sscanf(r.out.c_str() + at, ": (%d,%d,%d", &red, &green, &blue);
+    return {red, green, blue};
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (done()) return true;
+        usleep(50000);
+    }
+    return done();
+}
+
+std::string Setting(const std::string& file, const std::string& key) {
+    std::string text = zt::ReadFile(file), line = key + " = ";
+    size_t at = text.find(line);
+    return at == std::string::npos
+               ? ""
+               : text.substr(at + line.size(), text.find('\n', at) - at - line.size());
+}
+
+TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
+        if (!zt::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!zt::FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/K-title.jpg"))
+        GTEST_SKIP() << "needs the built media";
+
+    // A copy of the game in a folder that looks like a build tree, so its records and
+    // settings go there.
+    zt::TempDir t;
+    ASSERT_EQ(RunCommand({"cp", ZENTARIS_GAME, t / "zentaris"}).code, 0);
+    zt::WriteFile(t / "CMakeCache.txt", "");
+    ASSERT_EQ(symlink(ZENTARIS_MEDIA_DIR, (t / "media").c_str()), 0);
+
+    zt::VirtualDisplay display(t / "xvfb.err", "1280x1024x24");
+    ASSERT_FALSE(display.name.empty()) << zt::ReadFile(t / "xvfb.err");
+    auto xdo = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunCommand(argv, {"DISPLAY=" + display.name});
+    };
+    zt::WindowGame game({"env", "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy", t / "zentaris"},
+                        t / "game.err");
+    std::string window;
+    WaitFor(
+        [&] {
+            window = xdo({"search", "--onlyvisible", "--name", "^Zentaris$"}).out;
+            return !window.empty() || game.Ended();
+        },
+        15);
+    ASSERT_FALSE(window.empty()) << zt::ReadFile(t / "game.err");
+    window = window.substr(0, window.find('\n'));
+    xdo({"windowfocus", window});
+    auto screen = [&] { return zt::ReadScreen(display.name, window); };
+    ASSERT_TRUE(WaitFor([&] { return screen() != zt::Unknown; }, 15)) << "no title menu";
+    ASSERT_EQ(screen(), 250);
+
+    // A plain xdotool key is down for a few milliseconds, well inside one 33 ms pass.
+    auto tap = [&](const char* key) { xdo({"key", key}); };
+    // Each tap moves the cursor exactly one entry, whenever in the pass it comes.
+    for (int entry : {285, 320, 355}) {
+        tap("Down");
+        EXPECT_TRUE(WaitFor([&] { return screen() == entry; }, 3)) << entry;
+        usleep(400000); // past the menu's repeat guard, and no second step
+        ASSERT_EQ(screen(), entry);
+    }
+    tap("Return");
+    ASSERT_TRUE(WaitFor([&] { return screen() == zt::OnRanking; }, 3));
+    usleep(600000);
+    tap("space"); // leaving the ranking saves the records
+    ASSERT_TRUE(WaitFor([&] { return zt::FileExists(t / "score.zts"); }, 3));
+
+    // The overlay: effects volume down three taps, scaling to whole multiples.
+    std::string ini = t / "settings.ini";
+    tap("F1");
+    usleep(300000);
+    tap("Down");
+    usleep(300000);
+    for (const char* volume : {"9", "8", "7"}) {
+        tap("Left");
+        EXPECT_TRUE(WaitFor([&] { return Setting(ini, "effects_volume") == volume; }, 3))
+            << volume << ": " << zt::ReadFile(ini);
+        usleep(200000);
+    }
+    tap("Down");
+    usleep(300000);
+    tap("Right");
+    EXPECT_TRUE(WaitFor([&] { return Setting(ini, "scaling") == "whole"; }, 3));
+    EXPECT_EQ(Setting(ini, "music_volume"), "10");
+    EXPECT_EQ(Setting(ini, "effects_volume"), "7");
+    tap("F1");
+    usleep(300000);
+
+    // At 1000 x 700, whole multiples leave a border where the smooth fit draws.
+    xdo({"windowsize", window, "1000", "700"});
+    const std::vector<int> black = {0, 0, 0};
+    EXPECT_TRUE(WaitFor([&] { return Pixel(display.name, window, 500, 350) != black; }, 3));
+    EXPECT_EQ(Pixel(display.name, window, 100, 350), black);
+    EXPECT_TRUE(WaitFor([&] { return Setting(ini, "window_width") == "1000"; }, 3));
+    EXPECT_EQ(Setting(ini, "window_height"), "700");
+    tap("F1");
+    usleep(300000);
+    for (const char* key : {"Down", "Down", "Left"}) {
+        tap(key);
+        usleep(300000);
+    }
+    tap("F1");
+    EXPECT_TRUE(WaitFor([&] { return Pixel(display.name, window, 100, 350) != black; }, 3));
+    EXPECT_EQ(Pixel(display.name, window, 20, 350), black);
+
+    EXPECT_TRUE(zt::Contains(
+        RunCommand({"xprop", "-id", window, "WM_NORMAL_HINTS"}, {"DISPLAY=" + display.name}).out,
+        "minimum size: 320 by 240"));
+
+    tap("Escape");
+    EXPECT_EQ(game.Wait(10), 0) << zt::ReadFile(t / "game.err");
+}
+
+} // namespace
+
+// The window's own input in this process, on SDL's off-screen video driver: a game
+// controller made by SDL itself, and key messages as the window receives them.
+class WindowKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for by name, so the window opens
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The off-screen window never has the keyboard's focus, without which SDL drops
+        // a controller's events.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        PlatformConfig c;
+        c.backend = PlatformBackend::Window;
+        PlatformConfigure(c);
+        ASSERT_EQ(InitMedia(), 0);
+    }
+    void TearDown() override { EndMedia(); }
+    // The keys a pass would read after this one began.
+    std::vector<int> Pass() {
+        ProcessMessage();
+        return {IsKeyDown(KeyConfirm), IsKeyDown(KeyPause), IsKeyDown(KeyHelp),
+                IsKeyDown(KeyEscape), ReadPadState(PadKeyboardAndPad1)};
+    }
+    static void PushKey(SDL_Scancode code, Uint16 mod = 0) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.scancode = code;
+            e.key.keysym.mod = mod;
+            SDL_PushEvent(&e);
+        }
+    }
+};
+
+TEST_F(WindowKeys, PadButtonsActAsConfirmPauseAndHelp) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_TRUE(stick);
+    Pass(); // the game picks the controller up
+
+    struct Case {
+        SDL_GameControllerButton button;
+        std::vector<int> keys; // confirm, pause, help, escape, pad bits
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, {1, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_START, {1, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_BACK, {0, 1, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_Y, {0, 0, 1, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_B, {0, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_X, {0, 0, 0, 0, 0}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {0, 0, 0, 0, PadLeft}},
+    };
+    const std::vector<int> none = {0, 0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), c.keys); // held
+        EXPECT_EQ(Pass(), c.keys);
+        SDL_JoystickSetVirtualButton(stick, c.button, 0);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), none);
+        // Pressed and let go between two passes: counted by the next one only.
+        SDL_JoystickSetVirtualButton(stick, c.button, 1);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(stick, c.button, 0);
+        SDL_JoystickUpdate();
+        EXPECT_EQ(Pass(), c.keys);
+        EXPECT_EQ(Pass(), none);
+    }
+    // On the menus the confirm button is right.
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    Pass();
+    EXPECT_EQ(ReadDirection(), DirRight);
+    EXPECT_EQ(ReadPadState(PadKeyboardAndPad1), 0); // the round steers from the bits alone
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+}
+
+TEST_F(WindowKeys, KeysTappedDuringAWaitCountForTheNextPassOnly) {
+    const std::vector<int> none = {0, 0, 0, 0, 0};
+    struct Case {
+        SDL_Scancode code;
+        Uint16 mod;
+        std::vector<int> keys;
+    } cases[] = {
+        {SDL_SCANCODE_RETURN, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_KP_ENTER, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_SPACE, 0, {1, 0, 0, 0, 0}},
+        {SDL_SCANCODE_P, 0, {0, 1, 0, 0, 0}},
+        {SDL_SCANCODE_F1, 0, {0, 0, 1, 0, 0}},
+        {SDL_SCANCODE_ESCAPE, 0, {0, 0, 0, 1, 0}},
+        {SDL_SCANCODE_DOWN, 0, {0, 0, 0, 0, PadDown}},
+        {SDL_SCANCODE_KP_4, 0, {0, 0, 0, 0, PadLeft}},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, none}, // full screen, not a confirm
+        {SDL_SCANCODE_Z, 0, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.code));
+        EXPECT_EQ(Pass(), none);
+        PushKey(c.code, c.mod);
+        Delay(16); // the pacing wait pumps the messages: the tap is latched there
+        EXPECT_EQ(Pass(), c.keys);
+        EXPECT_EQ(Pass(), none);
+        if (c.mod) {
+            bool fullscreen;
+            int w, h;
+            PlatformGetWindowShape(fullscreen, w, h);
+            EXPECT_TRUE(fullscreen);
+        }
+    }
+}
