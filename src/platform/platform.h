@@ -3,6 +3,8 @@
 // ints; -1 (or an unfilled 0 in a cell array) is invalid and draws or plays nothing.
 #pragma once
 
+#include "platform/platform_random.h" // RandomUpTo(n): uniform 0..n, both ends included
+
 #include <cstdint>
 
 // Start and end.
@@ -16,7 +18,8 @@ int EndMedia();
 int ProcessMessage(); // non-zero once the window is closed; blocks while it is inactive
 int Delay(int ms);    // pumps messages; returns early when the window is closed
 int NowMillis();
-int RandomUpTo(int n); // uniform 0..n, both ends included
+uint64_t NewRandomSeed();       // a fresh seed drawn from the random numbers
+void SeedRandom(uint64_t seed); // RandomUpTo goes on from this seed alone
 
 // Input. ReadPadState(4097): bits 1 down, 2 left, 4 right, 8 up. IsKeyDown(1): Escape.
 constexpr int PadKeyboardAndPad1 = 4097;

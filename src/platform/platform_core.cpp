@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -45,8 +44,6 @@ int latchedPad = 0;
 bool latchedEscape = false;
 int scriptedPad = 0;
 bool scriptedEscape = false;
-
-std::mt19937 rng(5489u);
 
 // Clock: virtual microseconds in the headless build, real ones otherwise.
 int64_t virtualMicros = 0;
@@ -232,7 +229,7 @@ using namespace plat;
 
 void PlatformConfigure(const PlatformConfig& c) {
     config = c;
-    if (c.seeded) rng.seed(c.seed);
+    if (c.seeded) SeedRandomWord(c.seed);
 }
 
 void PlatformBeginPass(int pass) {
@@ -292,7 +289,7 @@ int InitMedia() {
     realStart = std::chrono::steady_clock::now();
     virtualMicros = 0;
     if (!config.seeded)
-        rng.seed((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
+        SeedRandomWord((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
     if (config.headless) {
         if (SDL_Init(0) != 0) return -1;
     } else {
@@ -406,16 +403,6 @@ int Delay(int ms) {
 
 int NowMillis() {
     return (int)(PlatformNowMicros() / 1000);
-}
-
-int RandomUpTo(int n) {
-    if (n <= 0) return 0;
-    uint64_t range = (uint64_t)n + 1;
-    uint64_t limit = (0x100000000ull / range) * range;
-    for (;;) {
-        uint64_t r = rng();
-        if (r < limit) return (int)(r % range);
-    }
 }
 
 int ReadPadState(int source) {

@@ -25,6 +25,8 @@ extern uint64_t flipCount;
 std::string GameName(const char* path);
 // The file to open for a game name: the media root override when it has the file.
 std::string ResolvePath(const char* path);
+// Seeds RandomUpTo from one 32-bit number (the runner's --seed, or the clock).
+void SeedRandomWord(uint32_t seed);
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogMissing(const char* what, const std::string& name, const char* detail = nullptr);
 
