@@ -7,6 +7,9 @@
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "replay/replay_playback.h"
+#include "replay/replay_record.h"
+#include "replay/replay_store.h"
 #include "round/play_screen.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
@@ -21,17 +24,18 @@ namespace {
 // change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
 // and shows what they changed after, lists its pieces in that order.
 struct ScreenPass {
-    void (*pieces[4])();
+    void (*pieces[5])();
 };
 
 const ScreenPass screens[9] = {
     {},
     /* ScreenTitle */ {{DrawTitle, UpdateTitle, DrawTitleStoryBox}},
     /* ScreenSetup */ {{UpdateSetup, DrawSetup, UpdateSetupInput}},
-    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, DrawPlay}},
-    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, UpdateRoundEndInput}},
-    /* ScreenNiceGame */ {{UpdateNiceGame, DrawNiceGame, UpdateRoundEndInput}},
-    /* ScreenRanking */ {{UpdateNameEntry, DrawRanking, UpdateRanking}},
+    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, NoteRoundPass, DrawPlay, DrawReplayMark}},
+    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
+    /* ScreenNiceGame */
+    {{UpdateNiceGame, DrawNiceGame, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
+    /* ScreenRanking */ {{UpdateNameEntry, NoteRankingName, DrawRanking, UpdateRanking}},
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
     /* ScreenStory */ {{UpdateStory}},
 };
@@ -59,6 +63,7 @@ void ResetForNextRound() {
 
 void StartSession() {
     ReadScoreFile();
+    LoadRankedReplays();
     LoadAssets();
     SetDefaultLevels();
     ResetTitleCursor();
@@ -74,6 +79,7 @@ int RunGame(const LoopHooks* hooks) {
     StartSession();
     SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
+    if (hooks && hooks->started) hooks->started(hooks->context);
 
     for (;;) {
         if (hooks && hooks->beforePass && !hooks->beforePass(gSession.frameCounter, hooks->context))
@@ -81,6 +87,16 @@ int RunGame(const LoopHooks* hooks) {
         PlatformBeginPass((int)gSession.frameCounter);
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
+        StartQueuedReplay();
+        // A watched round fast-forwards by running passes that are drawn but not shown.
+        for (int more = WatchPassesPerFrame() - 1; more > 0; --more) {
+            ClearScreen();
+            PlatformSetHandlerPhase(true);
+            RunScreen(gSession.screenState);
+            PlatformSetHandlerPhase(false);
+            gSession.frameCounter += 1;
+            PlatformBeginPass((int)gSession.frameCounter);
+        }
         ClearScreen();
         PlatformSetHandlerPhase(true);
         RunScreen(gSession.screenState);
@@ -90,6 +106,7 @@ int RunGame(const LoopHooks* hooks) {
         gSession.frameCounter += 1;
         if (hooks && hooks->afterPass) hooks->afterPass(gSession.frameCounter - 1, hooks->context);
     }
+    FinishReplays();
     EndMedia();
     return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 struct LoopHooks {
+    // After start-up, before the first pass.
+    void (*started)(void* context) = nullptr;
     // Before the tests of pass `pass`; false ends the loop as if the window had closed.
     bool (*beforePass)(unsigned int pass, void* context) = nullptr;
     // After pass `pass` has been presented and counted.

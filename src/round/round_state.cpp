@@ -1,6 +1,7 @@
 #include "round/round_state.h"
 
 #include "platform/platform.h"
+#include "story/story_script.h"
 #include "story/story_state.h"
 
 #include <cmath>
@@ -21,6 +22,17 @@ void CountColour(int colour, int change) {
     else if (colour == Blue)
         gRound.blueCount += change;
 }
+
+namespace {
+
+// The final allows green bacteria only: in the dish its opponent's turn lays out, and in the
+// one its round starts with.
+bool GreenOnly() {
+    const StoryMatch& final = storyMatches[3];
+    return gStory.storyStep == final.turnStep || gStory.storyStep == final.handOffStep;
+}
+
+} // namespace
 
 void ResetRound() {
     gRound.bacteriaAlive = 650;
@@ -55,7 +67,7 @@ void ResetRound() {
         b.x = (float)(DishX + std::cos(a) * r);
         b.y = (float)(DishY + std::sin(a) * r);
         b.age = 2 * RandomUpTo(50);
-        b.colour = gStory.storyStep == 131 ? Green : 1 + RandomUpTo(2); // the final: green only
+        b.colour = GreenOnly() ? Green : 1 + RandomUpTo(2);
         if (b.age > 0) CountColour(b.colour, +1);
     }
 
