@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     }
 
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = seed;
     if (access("media", R_OK) != 0) config.mediaRoot = ExecutableDir() + "/media";

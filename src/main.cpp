@@ -1,20 +1,127 @@
-// zentaris: the game in a window. It runs from its own folder, so media/ and score.zts
-// sit beside the program wherever it is started from.
+// zentaris: the game in a window. Run from its build tree it keeps media/ and score.zts beside
+// the program, wherever it is started from. Installed, it reads its media from the data folder
+// found relative to the program and keeps everything it writes in the user's data folder, so
+// the installed files are never written.
+#include "app/data_paths.h"
 #include "app/main_loop.h"
 #include "platform/platform_control.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-int main(int, char**) {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, (size_t)n);
-        if (chdir(path.substr(0, path.rfind('/')).c_str()) != 0)
-            perror("zentaris: cannot enter the program's folder");
+namespace {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+};
+
+// Every option of the game. One with a valueName takes the next argument as its value.
+struct OptionRule {
+    const char* name;
+    const char* valueName;
+    void (*apply)(Options& options, const char* value);
+    const char* help;
+};
+
+const OptionRule optionRules[] = {
+    {"--help", nullptr, [](Options& o, const char*) { o.help = true; },
+     "show this help, and where this copy reads its media and keeps its records"},
+    {"--version", nullptr, [](Options& o, const char*) { o.version = true; }, "show the version"},
+};
+
+void PrintUsage(FILE* out) {
+    fprintf(out, "usage: zentaris");
+    for (const OptionRule& rule : optionRules)
+        fprintf(out, rule.valueName ? " [%s %s]" : " [%s]", rule.name, rule.valueName);
+    fprintf(out, "\n");
+}
+
+void PrintHelp(const DataPaths& paths) {
+    PrintUsage(stdout);
+    printf("\nZentaris, an arcade score-attack game: steer an artificial amoeba through a dish of\n"
+           "bacteria with the arrow keys, the numeric keypad or a game pad; Escape quits.\n\n");
+    for (const OptionRule& rule : optionRules) {
+        std::string name = rule.name;
+        if (rule.valueName) name += std::string(" ") + rule.valueName;
+        printf("  %-14s %s\n", name.c_str(), rule.help);
     }
-    PlatformConfigure(PlatformConfig{});
+    printf("\nThis copy (%s) reads its media from\n  %s\nand keeps its records in\n  %s\n",
+           paths.installed ? "installed" : "run from its build tree", paths.media.c_str(),
+           paths.records.empty() ? "(nowhere: no home folder)" : paths.records.c_str());
+}
+
+// False, with the reason, for an unknown option, a stray argument or a missing value.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const OptionRule* match = nullptr;
+        for (const OptionRule& rule : optionRules)
+            if (arg == rule.name) match = &rule;
+        if (!match) {
+            error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
+            return false;
+        }
+        if (match->valueName && i + 1 >= argc) {
+            error = arg + " needs " + match->valueName;
+            return false;
+        }
+        match->apply(options, match->valueName ? argv[++i] : nullptr);
+    }
+    return true;
+}
+
+// Enters the records folder (made on an installed copy's first run) and points the media
+// there. False when an installed copy has nowhere to keep its records: running on would
+// write them into whatever folder the game was started from.
+bool EnterRecordsFolder(const DataPaths& paths, PlatformConfig& config) {
+    if (!paths.installed) {
+        if (chdir(paths.records.c_str()) != 0)
+            perror("zentaris: cannot enter the program's folder");
+        return true;
+    }
+    std::string error;
+    if (paths.records.empty()) {
+        fprintf(stderr, "zentaris: no home folder to keep the records in\n");
+        return false;
+    }
+    if (!MakeRecordsFolder(paths.records, error)) {
+        fprintf(stderr, "zentaris: cannot make the records folder %s\n", error.c_str());
+        return false;
+    }
+    if (chdir(paths.records.c_str()) != 0) {
+        perror(("zentaris: cannot enter the records folder " + paths.records).c_str());
+        return false;
+    }
+    config.mediaRoot = paths.media;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        fprintf(stderr, "zentaris: %s\n", error.c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (options.version) {
+        printf("zentaris %s\n", ZENTARIS_VERSION);
+        return 0;
+    }
+    std::string exeDir = ProgramFolder();
+    DataPaths paths = FindDataPaths(exeDir.empty() ? "." : exeDir, ZENTARIS_DATA_FROM_BIN,
+                                    getenv("XDG_DATA_HOME"), getenv("HOME"));
+    if (options.help) {
+        PrintHelp(paths);
+        return 0;
+    }
+    PlatformConfig config;
+    if (!EnterRecordsFolder(paths, config)) return 1;
+    PlatformConfigure(config);
     return RunGame(nullptr);
 }

@@ -18,12 +18,12 @@ class Amoeba : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         PlatformConfig c;
-        c.headless = true;
+        c.backend = PlatformBackend::Offscreen;
         c.seeded = true;
         c.seed = 2;
         PlatformConfigure(c);
         ASSERT_EQ(InitMedia(), 0);
-        font16 = CreateFontToHandle(nullptr, 16, 2, EdgedFont);
+        font16 = CreateFontToHandle(16, 2);
     }
     static void TearDownTestSuite() { EndMedia(); }
 

@@ -432,14 +432,14 @@ class DiskAudio : public ::testing::Test {
 
 TEST_F(DiskAudio, TitleMusicAndEffectsAreHeardOnlyWhilePlaying) {
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.mediaRoot = mediaDir;
     PlatformConfigure(config);
     ASSERT_EQ(InitMedia(), 0);
-    int decide = LoadSound("media\\decide9.wav", 3);
-    int buzzer = LoadSound("media\\buuu.wav", 3);
-    int shout = LoadSound("media\\yooo.mp3", 3);
+    int decide = LoadSound("media\\decide9.wav");
+    int buzzer = LoadSound("media\\buuu.wav");
+    int shout = LoadSound("media\\yooo.mp3");
     ASSERT_GT(decide, 0);
     ASSERT_GT(buzzer, 0);
     ASSERT_GT(shout, 0);

@@ -24,15 +24,15 @@ class Play : public ::testing::Test {
     static void SetUpTestSuite() {
         scratch = new zt::TempDir;
         PlatformConfig c;
-        c.headless = true;
+        c.backend = PlatformBackend::Offscreen;
         c.seeded = true;
         c.seed = 4;
         PlatformConfigure(c);
         ASSERT_EQ(InitMedia(), 0);
-        font12 = CreateFontToHandle(nullptr, 12, 4, EdgedFont);
-        font16 = CreateFontToHandle(nullptr, 16, 2, EdgedFont);
-        font24 = CreateFontToHandle(nullptr, 24, 2, EdgedFont);
-        font32 = CreateFontToHandle(nullptr, 32, 4, EdgedFont);
+        font12 = CreateFontToHandle(12, 4);
+        font16 = CreateFontToHandle(16, 2);
+        font24 = CreateFontToHandle(24, 2);
+        font32 = CreateFontToHandle(32, 4);
     }
     static void TearDownTestSuite() {
         EndMedia();

@@ -339,7 +339,7 @@ TEST_F(Ranking, DefaultTableLayoutAndTitles) {
         const Text* name = TextAt(texts, 325, y);
         const Text* title = TextAt(texts, 490, y);
         ASSERT_TRUE(rank && scoreText && code && name && title);
-        char number[8];
+        char number[12];
         snprintf(number, sizeof number, "%2d", i + 1);
         EXPECT_EQ(rank->text, number);
         EXPECT_EQ(rank->Rgb(), (std::vector<int>{230, 120, 30}));

@@ -327,7 +327,7 @@ TEST(Platform, BrightnessIsClampedAndMultipliesLaterDrawing) {
 
 TEST(Platform, NameLettersShowAsHalfWidthCharacters) {
     zt::StartHeadless();
-    int font = CreateFontToHandle(nullptr, 22, 8, EdgedFont);
+    int font = CreateFontToHandle(22, 8);
     FILE* capture = tmpfile();
     ASSERT_TRUE(capture);
     PlatformCaptureTexts(capture);

@@ -4,8 +4,9 @@
 
 #include "round/round_state.h"
 #include "setup/setup_state.h"
-#include "story/story_lines.h"
+#include "story/story_picture.h"
 #include "story/story_script.h"
+#include "story/story_steps.h"
 #include "records/records_state.h"
 #include "story/story_state.h"
 #include "app/session_state.h"
@@ -99,104 +100,76 @@ struct Probe {
 
 struct SceneCase {
     const char* what;
-    int balloon, assistant, professor, guest, guestPose;
+    ScenePicture picture;
     std::vector<Probe> probes;
 };
 
 TEST_F(StoryScene, FiguresTakeTheirPosesAtTheirAnchors) {
     const SceneCase cases[] = {
-        {"assistant plain", 0, 0, -1, 0, 0, {{302, 102, Red}, {315, 102, Blue}, {302, 92, Red}}},
-        {"assistant overlay 3", 0, 3, -1, 0, 0, {{302, 92, SlotColour(3)}, {315, 92, Blue}}},
+        {"assistant plain",
+         {NoBalloon, Face(), Absent},
+         {{302, 102, Red}, {315, 102, Blue}, {302, 92, Red}}},
+        {"assistant overlay 3",
+         {NoBalloon, Face(3), Absent},
+         {{302, 92, SlotColour(3)}, {315, 92, Blue}}},
         {"assistant mirrored",
-         0,
-         -10,
-         -1,
-         0,
-         0,
+         {NoBalloon, Turned(), Absent},
          {{302, 102, Blue}, {315, 102, Red}, {302, 92, Blue}}},
         {"assistant mirrored overlay 3",
-         0,
-         -13,
-         -1,
-         0,
-         0,
+         {NoBalloon, Turned(3), Absent},
          {{315, 92, SlotColour(3)}, {302, 92, Blue}}},
-        {"assistant hidden", 0, -1, -1, 0, 0, {{302, 102, Black}, {315, 92, Black}}},
-        {"assistant hidden at -9", 0, -9, -1, 0, 0, {{302, 102, Black}}},
+        {"assistant hidden", {NoBalloon, Absent, Absent}, {{302, 102, Black}, {315, 92, Black}}},
+        {"assistant hidden whatever its pose",
+         {NoBalloon, {false, true, 3}, Absent},
+         {{302, 102, Black}, {315, 92, Black}}},
         {"professor overlay 6",
-         0,
-         -1,
-         6,
-         0,
-         0,
+         {NoBalloon, Absent, Face(6)},
          {{452, 52, SlotColour(6)}, {465, 52, Blue}, {452, 65, Red}}},
         {"professor mirrored steps left",
-         0,
-         -1,
-         -10,
-         0,
-         0,
+         {NoBalloon, Absent, Turned()},
          {{402, 62, Blue}, {415, 62, Red}, {452, 62, Black}}},
         {"professor mirrored overlay 6",
-         0,
-         -1,
-         -16,
-         0,
-         0,
+         {NoBalloon, Absent, Turned(6)},
          {{415, 52, SlotColour(6)}, {402, 52, Blue}}},
         {"guest 1 base",
-         0,
-         -1,
-         -1,
-         1,
-         0,
+         {NoBalloon, Absent, Absent, {GuestSemifinal, 0}},
          {{-10 + 59, 24 + 59, 0x101010}, {-10 + 60, 24 + 60, Black}}},
         {"guest 1 overlay 3",
-         0,
-         -1,
-         -1,
-         1,
-         3,
+         {NoBalloon, Absent, Absent, {GuestSemifinal, 3}},
          {{-10 + 55, 24 + 55, SlotColour(3)}, {-10 + 45, 24 + 45, 0x101010}}},
         {"guest 2",
-         0,
-         -1,
-         -1,
-         2,
-         2,
+         {NoBalloon, Absent, Absent, {GuestRound1, 2}},
          {{55, 98 + 55, SlotColour(2)}, {0, 98, 0x202020}, {0, 97, Black}}},
         {"guest 3",
-         0,
-         -1,
-         -1,
-         3,
-         1,
+         {NoBalloon, Absent, Absent, {GuestRound2, 1}},
          {{-20 + 55, 118 + 55, SlotColour(1)}, {25, 163, 0x303030}, {40, 178, Black}}},
-        {"guest 4", 0, -1, -1, 4, 0, {{29, 64, 0x404040}, {30, 64, Black}, {0, 63, Black}}},
+        {"guest 4",
+         {NoBalloon, Absent, Absent, {GuestFinal, 0}},
+         {{29, 64, 0x404040}, {30, 64, Black}, {0, 63, Black}}},
         {"guest 5",
-         0,
-         -1,
-         -1,
-         5,
-         2,
+         {NoBalloon, Absent, Absent, {GuestHost, 2}},
          {{-10 + 55, 32 + 55, SlotColour(2)}, {50, 32, Black}, {49, 32, 0x505050}}},
-        {"guest covers the assistant", 0, 0, -1, 2, 0, {{302, 102, Red}, {0, 98, 0x202020}}},
-        {"left balloon", -2, -1, -1, 0, 0, {{2, 342, Red}, {15, 342, Blue}}},
-        {"professor's balloon is mirrored", 2, -1, -1, 0, 0, {{2, 342, Blue}, {15, 342, Red}}},
-        {"assistant's balloon", 3, -1, -1, 0, 0, {{2, 342, 0xffff00}}},
-        {"unknown balloon", 7, -1, -1, 0, 0, {{2, 342, Black}}},
+        {"guest covers the assistant",
+         {NoBalloon, Face(), Absent, {GuestRound1, 0}},
+         {{302, 102, Red}, {0, 98, 0x202020}}},
+        {"left balloon", {BalloonLeft, Absent, Absent}, {{2, 342, Red}, {15, 342, Blue}}},
+        {"professor's balloon is mirrored",
+         {BalloonProfessor, Absent, Absent},
+         {{2, 342, Blue}, {15, 342, Red}}},
+        {"assistant's balloon", {BalloonAssistant, Absent, Absent}, {{2, 342, 0xffff00}}},
+        {"no balloon", {NoBalloon, Absent, Absent}, {{2, 342, Black}}},
     };
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.what);
         ClearScreen();
-        DrawStoryScene(c.balloon, c.assistant, c.professor, c.guest, c.guestPose);
+        DrawStoryScene(c.picture);
         for (const Probe& p : c.probes)
             EXPECT_EQ(Pixel(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
     }
     // The guest is drawn after the figures, so where they overlap the guest shows.
     ClearScreen();
     imgM102B[0] = TestImage(dir, "wide.png", 400, 20, [](int, int) { return 0x777777ffu; });
-    DrawStoryScene(0, 0, 0, 2, 0);
+    DrawStoryScene({NoBalloon, Face(), Face(), {GuestRound1, 0}});
     EXPECT_EQ(Pixel(302, 100), 0x777777u);
 }
 
@@ -204,7 +177,7 @@ TEST_F(StoryScene, FiguresTakeTheirPosesAtTheirAnchors) {
 // inside one pass and the next page of the same block of twenty follows in that pass.
 TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
     PlayMusicFile("media\\tam-n14.mid", PlayLoop); // as the title starts it
-    TurnTo(62);
+    TurnTo(Round1HandOffStep);
     Pass();
     EXPECT_EQ(gSession.screenState, ScreenSetup);
 
@@ -215,46 +188,67 @@ TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
     EXPECT_EQ(passesOn(3), 10);
     EXPECT_EQ(passesOn(4), 10);
 
-    std::vector<std::string> loads;
+    // The script's backgrounds in its order, each scene change 64 nested frames and the
+    // hand-off 32.
+    std::vector<std::string> loads, expectedLoads;
     for (const std::string& line : Trace("load"))
         if (line.find("story-") != std::string::npos)
             loads.push_back(line.substr(line.find(' ') + 1));
-    EXPECT_EQ(loads, (std::vector<std::string>{"load media/story-02.jpg", "load media/story-03.jpg",
-                                               "load media/story-04.jpg", "load media/story-05.jpg",
-                                               "load media/story-06.jpg", "load media/story-07.jpg",
-                                               "load media/story-08.jpg"}));
-    EXPECT_EQ(Trace("flip").size(), 7u * 64 + 32);
+    int automatic = 0;
+    for (int step = PrologueStep; step < Round1HandOffStep; ++step) {
+        const ScriptStep* s = FindScriptStep(step, 0, 0);
+        automatic += storyrig::IsAutomatic(*s);
+        if (s->kind == StepSceneChange)
+            expectedLoads.push_back("load " + storyrig::GameName(s->background));
+    }
+    ASSERT_FALSE(expectedLoads.empty());
+    EXPECT_EQ(loads, expectedLoads);
+    EXPECT_EQ(Trace("flip").size(), expectedLoads.size() * 64 + 32);
 
-    // Only the hall changes the tune: stop, new background, then the new tune.
-    std::vector<std::string> music;
+    // A scene change with a tune: stop, new background, then the new tune.
+    std::vector<std::string> music, expectedMusic = {"music media/tam-n14.mid"};
     for (const std::string& line : Trace()) {
         std::string event = line.substr(line.find(' ') + 1);
-        if (event.rfind("music", 0) == 0 || event.find("story-06") != std::string::npos)
+        if (event.rfind("music", 0) == 0 || event.rfind("load media/story", 0) == 0)
             music.push_back(event);
     }
-    EXPECT_EQ(music,
-              (std::vector<std::string>{"music media/tam-n14.mid", "music-stop",
-                                        "load media/story-06.jpg", "music media/tamco05.mid"}));
+    for (const std::string& event : storyrig::SceneEvents(PrologueStep, Round1HandOffStep))
+        expectedMusic.push_back(event);
+    EXPECT_EQ(music, expectedMusic);
 
     // The opponent's turn of round 1.
     EXPECT_GE(gStory.opponentScore, 50);
     EXPECT_LE(gStory.opponentScore, 58);
     EXPECT_EQ(gStory.matchResult, 0);
-    EXPECT_EQ(gStory.storyShortcutStep, 52);
+    EXPECT_EQ(gStory.storyShortcutStep, Round1ResumeStep);
     EXPECT_EQ(gRecords.storyResult, StoryLostRound1);
     EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndSoft003"), 1);
-    // One page-turn tick for every step from 2 to 61 but the eight that advance by themselves.
-    EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndCursor31"), 60 - 8);
+    // One page-turn tick for every step before the hand-off but those that advance by
+    // themselves.
+    EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndCursor31"),
+              Round1HandOffStep - PrologueStep - automatic);
     EXPECT_EQ(Brightness(), 255); // the hand-off puts it back for the setup screen
 }
 
-// After 5 -> 6 the page of step 6 is drawn in the same pass as the fade; after 19 -> 20 the
-// page of step 20 waits for the next pass. Both pages show the assistant's balloon.
+// After a scene change whose next step lies in the same block of twenty the next page is
+// drawn in the same pass as the fade; otherwise it waits for the next pass. Both pages
+// show the assistant's balloon.
 TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
-    const struct {
+    struct Case {
         int scene;
         bool balloonShown;
-    } cases[] = {{5, true}, {19, false}};
+    };
+    std::vector<Case> cases;
+    for (bool sameBlock : {true, false})
+        for (const ScriptStep* s : storyrig::AllRows()) {
+            const ScriptStep* next = FindScriptStep(s->step + 1, 0, 0);
+            if (s->kind == StepSceneChange && next->picture.balloon == BalloonAssistant &&
+                ((s->step + 1) % 20 != 0) == sameBlock) {
+                cases.push_back({s->step, sameBlock});
+                break;
+            }
+        }
+    ASSERT_EQ(cases.size(), 2u);
     SetBrightness(248, 248, 248);
     DrawImage(0, 340, imgBalloon3, 1);
     const uint32_t balloonAt248 = Pixel(2, 342);
@@ -272,11 +266,11 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
 
 TEST_F(StoryScene, HandOffFadesToBlackAndRestoresTheBrightness) {
     imgStoryBack = TestImage(dir, "white.png", 640, 480, [](int, int) { return 0xffffffffu; });
-    gStory.storyStep = 62;
+    gStory.storyStep = Round1HandOffStep;
     gSession.inputWait = 10;
     Pass();
     EXPECT_EQ(gSession.screenState, ScreenSetup);
-    EXPECT_EQ(gStory.storyStep, 62);
+    EXPECT_EQ(gStory.storyStep, Round1HandOffStep);
     EXPECT_EQ(Brightness(), 255);
     EXPECT_EQ(Trace("flip").size(), 32u);
     // The last nested frame is black: 255 - 16 * 31 is clamped to 0.
@@ -284,21 +278,18 @@ TEST_F(StoryScene, HandOffFadesToBlackAndRestoresTheBrightness) {
 }
 
 TEST_F(StoryScene, SemifinalHandOffPinsRAndF) {
-    const struct {
-        int step;
-        int r, f;
-    } cases[] = {{109, 1, 1}, {83, 4, 5}, {135, 4, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
+    for (const StoryMatch& m : storyMatches) {
+        SCOPED_TRACE(m.handOffStep);
+        const bool pinned = m.handOffStep == SemifinalHandOffStep;
         gSetup.paramLevel[1] = 4;
         gSetup.paramLevel[3] = 5;
         gSession.screenState = ScreenStory;
-        gStory.storyStep = c.step;
+        gStory.storyStep = m.handOffStep;
         gSession.inputWait = 10;
         Pass();
         EXPECT_EQ(gSession.screenState, ScreenSetup);
-        EXPECT_EQ(gSetup.paramLevel[1], c.r);
-        EXPECT_EQ(gSetup.paramLevel[3], c.f);
+        EXPECT_EQ(gSetup.paramLevel[1], pinned ? 1 : 4);
+        EXPECT_EQ(gSetup.paramLevel[3], pinned ? 1 : 5);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "test_story_rig.h"
 
 #include "story/story_script.h"
+#include "story/story_steps.h"
 #include "records/records_state.h"
 #include "story/story_state.h"
 #include "app/session_state.h"
@@ -57,23 +58,23 @@ class StoryFlow : public StoryRig {
 
 TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    EXPECT_EQ(gStory.storyStep, 2);
+    EXPECT_EQ(gStory.storyStep, PrologueStep);
     EXPECT_EQ(gStory.continuesLeft, 3);
     EXPECT_EQ(gStory.storyTotal, 0);
     EXPECT_STREQ(PlatformCurrentMusic(), "media/tam-n14.mid");
     EXPECT_EQ(CountOf(Trace("delay"), "delay 800"), 1);
 
     // Through the prologue to round 1, lose it and quit on the defeat page.
-    TurnTo(62);
+    TurnTo(Round1HandOffStep);
     Pass();
     EXPECT_EQ(gSession.screenState, ScreenSetup);
     EXPECT_EQ(CountOf(Trace("load"), "media/story-08.jpg"), 1);
     FinishMatch(-1);
-    TurnTo(66);
+    TurnTo(Round1DefeatStep);
     for (int i = 0; i < 10; ++i) Pass();
     Pass(PadLeft);
     ASSERT_EQ(gSession.screenState, ScreenRanking);
-    EXPECT_EQ(gStory.storyShortcutStep, 52);
+    EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
     EXPECT_TRUE(RankingShows("１回戦敗退"));
 
     // Back on the title menu a second story starts at the checkpoint, in the hall.
@@ -81,7 +82,7 @@ TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
     gStory.storyStep = 0;
     gSession.inputWait = 10;
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    EXPECT_EQ(gStory.storyStep, 52);
+    EXPECT_EQ(gStory.storyStep, CheckpointStep);
     EXPECT_STREQ(PlatformCurrentMusic(), "media/tamco05.mid");
     EXPECT_EQ(CountOf(Trace("load"), "media/story-08.jpg"), 2);
     EXPECT_EQ(gStory.continuesLeft, 3);
@@ -95,18 +96,18 @@ TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
 
 TEST_F(StoryFlow, FourLossesInTheFinalLeaveItsPlacement) {
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    gStory.storyStep = 121; // as far as the final
+    gStory.storyStep = FinalResumeStep; // as far as the final
     gRecords.storyResult = StoryLostSemiFinal;
     for (int loss = 0; loss < 4; ++loss) {
-        TurnTo(135);
+        TurnTo(FinalHandOffStep);
         Pass();
         FinishMatch(-1);
-        TurnTo(139);
+        TurnTo(FinalDefeatStep);
         for (int i = 0; i < 10; ++i) Pass();
         if (gStory.continuesLeft > 0)
-            for (int i = 0; i < 30 && gStory.storyStep == 139; ++i) Pass(PadRight);
+            for (int i = 0; i < 30 && gStory.storyStep == FinalDefeatStep; ++i) Pass(PadRight);
     }
-    TurnTo(140);
+    TurnTo(FinalLoseExitStep);
     Pass();
     ASSERT_EQ(gSession.screenState, ScreenRanking);
     EXPECT_EQ(gRecords.storyResult, StoryLostFinal);
@@ -124,8 +125,8 @@ TEST(StoryRunner, FirstStoryReachesRoundOne) {
               0);
     zt::Json end = zt::ReadJson(dir / "end.json");
     EXPECT_EQ(end["screenState"].Int(), ScreenSetup);
-    EXPECT_EQ(end["storyStep"].Int(), 62);
-    EXPECT_EQ(end["storyShortcutStep"].Int(), 52);
+    EXPECT_EQ(end["storyStep"].Int(), Round1HandOffStep);
+    EXPECT_EQ(end["storyShortcutStep"].Int(), Round1ResumeStep);
     EXPECT_EQ(end["continuesLeft"].Int(), 3);
     EXPECT_GE(end["opponentScore"].Int(), 50);
     EXPECT_LE(end["opponentScore"].Int(), 58);
@@ -137,10 +138,10 @@ TEST(StoryRunner, FirstStoryReachesRoundOne) {
             event == "delay 800")
             story.push_back(event);
     }
-    EXPECT_EQ(story, (std::vector<std::string>{
-                         "music media/tamsp12.mid", "music-stop", "music media/tam-n14.mid",
-                         "delay 800", "load media/story-02.jpg", "load media/story-03.jpg",
-                         "load media/story-04.jpg", "load media/story-05.jpg", "music-stop",
-                         "load media/story-06.jpg", "music media/tamco05.mid",
-                         "load media/story-07.jpg", "load media/story-08.jpg"}));
+    // The title's tunes and pause, then the scene changes of the script up to round 1.
+    std::vector<std::string> expected = {"music media/tamsp12.mid", "music-stop",
+                                         "music media/tam-n14.mid", "delay 800"};
+    for (const std::string& event : storyrig::SceneEvents(PrologueStep, Round1HandOffStep))
+        expected.push_back(event);
+    EXPECT_EQ(story, expected);
 }

@@ -3,8 +3,8 @@
 // round-end screen finishes it.
 #include "test_story_rig.h"
 
-#include "story/story_lines.h"
 #include "story/story_script.h"
+#include "story/story_steps.h"
 #include "records/records_state.h"
 #include "story/story_state.h"
 #include "app/session_state.h"
@@ -77,10 +77,10 @@ TEST_F(StoryMatches, OpponentTurnOnlyRaisesThePlacement) {
     const struct {
         int before, turnStep, after;
     } cases[] = {
-        {0, 59, StoryLostRound1},
-        {StoryLostRound1, 103, StoryLostSemiFinal},
-        {StoryWonGold, 80, StoryWonGold},
-        {StoryLostLastMatch, 131, StoryLostLastMatch},
+        {0, Round1TurnStep, StoryLostRound1},
+        {StoryLostRound1, SemifinalTurnStep, StoryLostSemiFinal},
+        {StoryWonGold, Round2TurnStep, StoryWonGold},
+        {StoryLostLastMatch, FinalTurnStep, StoryLostLastMatch},
     };
     for (const auto& c : cases) {
         gRecords.storyResult = c.before;
@@ -94,9 +94,7 @@ TEST_F(StoryMatches, OpponentTurnOnlyRaisesThePlacement) {
 // continue fades out, resumes the match with a lower opponent score, and the loss after the
 // last continue leads through the lose exit to the ranking.
 TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
-    const int loseExits[5] = {67, 87, 113, 140, 159};
-    for (int match = 0; match < 5; ++match) {
-        const StoryMatch& m = storyMatches[match];
+    for (const StoryMatch& m : storyMatches) {
         SCOPED_TRACE(m.resumeStep);
         gSession.screenState = ScreenStory;
         gStory.storyStep = m.resumeStep;
@@ -111,11 +109,11 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
             int roll = gStory.opponentScore - m.factor * continues - m.base;
             EXPECT_TRUE(roll >= 0 && roll <= m.dice * m.diceMax) << gStory.opponentScore;
             FinishMatch(-1);
-            TurnTo(loseExits[match] - 1);
+            TurnTo(m.defeatStep);
             if (continues > 0) {
                 // Up and down are not page turns here, also once the panel takes keys.
                 for (int i = 0; i < 12; ++i) Pass(i < 6 ? PadUp : PadDown);
-                EXPECT_EQ(gStory.storyStep, loseExits[match] - 1);
+                EXPECT_EQ(gStory.storyStep, m.defeatStep);
                 std::vector<Text> texts = PassTexts();
                 std::string count =
                     "　　　　 　　　　 残り" + std::to_string(continues) + "回  　　　　";
@@ -141,12 +139,12 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
                 EXPECT_EQ(none->x, CentredX(font24, "リトライ不可(残りゼロ)"));
                 EXPECT_EQ(none->y, 280);
                 EXPECT_EQ(FindText(texts, "やめる≪ リトライ(　　 　) ≫続ける"), nullptr);
-                TurnTo(loseExits[match]);
+                TurnTo(m.loseExitStep);
                 Pass();
                 EXPECT_EQ(gSession.screenState, ScreenRanking);
                 EXPECT_EQ(gSession.screenPage, 1);
                 EXPECT_EQ(gStory.storyStep, 0);
-                EXPECT_EQ(gStory.storyShortcutStep, 52);
+                EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
                 EXPECT_EQ(gSession.inputWait, 9);
                 EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
                 EXPECT_EQ(gRecords.storyResult, m.lossCode);
@@ -172,7 +170,7 @@ TEST_F(StoryMatches, DefeatPageLayout) {
     const int x = CentredX(font24, "やめる≪ リトライ(残り3回) ≫続ける");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        gStory.storyStep = 66;
+        gStory.storyStep = Round1DefeatStep;
         gStory.matchResult = -1;
         gStory.continuesLeft = 2;
         gSession.inputWait = 5;
@@ -200,14 +198,14 @@ TEST_F(StoryMatches, DefeatPageLayout) {
         EXPECT_EQ(texts[3].y, 360);
         EXPECT_EQ((std::vector<int>{texts[3].r, texts[3].g, texts[3].b}),
                   (std::vector<int>{100, 100, 100}));
-        const StoryLines* tips = FindStoryLines(66, Lost);
-        EXPECT_EQ(texts.size(), 4u + (tips ? tips->count : 0));
+        const ScriptStep* tips = FindScriptStep(Round1DefeatStep, -1, 0);
+        EXPECT_EQ(texts.size(), 4u + LineCount(*tips));
         for (size_t i = 4; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].x, 100);
             EXPECT_EQ(texts[i].y, 385 + 25 * (int)(i - 4));
-            EXPECT_EQ(texts[i].text, tips->lines[i - 4]);
+            EXPECT_EQ(texts[i].text, tips->words[i - 4]);
         }
-        EXPECT_EQ(gStory.storyStep, 66);
+        EXPECT_EQ(gStory.storyStep, Round1DefeatStep);
     }
 }
 
@@ -215,16 +213,16 @@ TEST_F(StoryMatches, DefeatPageLayout) {
 TEST_F(StoryMatches, QuitFromTheRetryPanel) {
     for (int keys : {PadLeft, PadLeft | PadRight}) {
         gSession.screenState = ScreenStory;
-        gStory.storyStep = 86;
+        gStory.storyStep = Round2DefeatStep;
         gStory.matchResult = -1;
         gStory.continuesLeft = 1;
-        gStory.storyShortcutStep = 74;
+        gStory.storyShortcutStep = Round2ResumeStep;
         gSession.inputWait = 0;
         Pass(keys);
         EXPECT_EQ(gSession.screenState, ScreenRanking);
         EXPECT_EQ(gSession.screenPage, 1);
         EXPECT_EQ(gStory.storyStep, 0);
-        EXPECT_EQ(gStory.storyShortcutStep, 52);
+        EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
         EXPECT_EQ(gStory.continuesLeft, 1);
         EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
     }
@@ -251,7 +249,7 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         stepsBeforePass.clear();
         stepsAfterPass.clear();
         SetUp();
-        gStory.storyStep = 52;
+        gStory.storyStep = CheckpointStep;
         gRecords.storyResult = StoryLostFinal; // an earlier story got further than round 1
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         std::map<int, std::vector<Text>> pages;
@@ -262,7 +260,8 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
                 continue;
             }
             int step = gStory.storyStep;
-            if (step == 172 || step == 174 || step == 175 || step == 192)
+            if (step == AwardStep || step == AssistantShieldStep || step == ProfessorShieldStep ||
+                step == EndCardStep)
                 pages[step] = PassTexts(PadRight);
             else
                 Pass(PadRight);
@@ -272,37 +271,37 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         EXPECT_EQ(gRecords.storyResult, c.placement);
 
         // The award names the shield; the next two pages follow it.
-        auto expectLines = [&](int step, const StoryLines* words, int firstLine, int y) {
+        auto expectLines = [&](int step, int firstLine, int y) {
             SCOPED_TRACE(step);
-            const std::vector<Text>& texts = pages[step];
-            const Text* drawn = TextAt(texts, 90, y);
-            if (!words) {
-                EXPECT_EQ(drawn, nullptr);
-                return;
-            }
+            const ScriptStep* words = FindScriptStep(step, 0, c.total);
+            const Text* drawn = TextAt(pages[step], 90, y);
             ASSERT_NE(drawn, nullptr);
-            EXPECT_EQ(drawn->text, words->lines[firstLine]);
+            EXPECT_EQ(drawn->text, words->words[firstLine]);
         };
-        expectLines(172, FindStoryLines(172, AnyResult), 0, 365);
-        expectLines(172, FindStoryLines(172, c.shield), 0, 390);
-        expectLines(174, FindStoryLines(174, c.shield), 0, 365);
-        expectLines(174, FindStoryLines(174, c.shield), 2, 415);
-        int professor = c.shield == ShieldSilver ? ShieldBronze : c.shield;
-        expectLines(175, FindStoryLines(175, professor), 1, 390);
+        expectLines(AwardStep, 0, 365);
+        expectLines(AwardStep, 1, 390);
+        expectLines(AssistantShieldStep, 0, 365);
+        expectLines(AssistantShieldStep, 2, 415);
+        expectLines(ProfessorShieldStep, 1, 390);
+        EXPECT_EQ(ShieldForPoints(c.total), c.shield);
 
-        const Text* fin = FindText(pages[192], "Story fin.");
+        const Text* fin = FindText(pages[EndCardStep], "Story fin.");
         ASSERT_NE(fin, nullptr);
         EXPECT_EQ(fin->x, CentredX(font32, "Story fin."));
         EXPECT_EQ(fin->y, 220);
         EXPECT_EQ(fin->size, 32);
 
         // The pass-through and the applause never wait for a key.
-        for (size_t i = 0; i < stepsBeforePass.size(); ++i)
-            for (int automatic : {120, 166, 173})
-                if (stepsBeforePass[i] == automatic) {
-                    EXPECT_EQ(stepsAfterPass[i], automatic + 1);
+        int applause = 0;
+        for (const ScriptStep* s : storyrig::AllRows()) {
+            if (s->kind != StepPassThrough && s->kind != StepSoundCue) continue;
+            applause += s->kind == StepSoundCue;
+            for (size_t i = 0; i < stepsBeforePass.size(); ++i)
+                if (stepsBeforePass[i] == s->step) {
+                    EXPECT_EQ(stepsAfterPass[i], s->step + 1);
                 }
-        EXPECT_EQ(CountOf(Trace("sound"), "sndSurroundings10"), 2);
+        }
+        EXPECT_EQ(CountOf(Trace("sound"), "sndSurroundings10"), applause);
 
         // The ending: the dim ends at 192, the end card is drawn there, the final fade leaves.
         const std::vector<std::string> flips = Trace("flip");
@@ -311,36 +310,41 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
                           stepsBeforePass.begin();
             return (int)std::count(flips.begin(), flips.end(), std::to_string(pass) + " flip");
         };
-        EXPECT_EQ(flipsInPassStartingAt(191), 64);
-        EXPECT_EQ(flipsInPassStartingAt(193), 24);
+        EXPECT_EQ(flipsInPassStartingAt(DimStep), 64);
+        EXPECT_EQ(flipsInPassStartingAt(FinalFadeStep), 24);
         EXPECT_EQ(gSession.screenPage, 1);
         EXPECT_EQ(gStory.storyStep, 0);
-        EXPECT_EQ(gStory.storyShortcutStep, 52);
+        EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
         EXPECT_EQ(Brightness(), 255);
 
-        // Backgrounds and tunes along the way.
-        std::vector<std::string> events;
+        // Backgrounds and tunes along the way: the script's cues and scene changes in its
+        // order, the round-end screen's tune after each match, the ranking's at the end.
+        std::vector<std::string> events, expected = {"music media/tamco05.mid"};
+        for (int step = CheckpointStep; step <= FinalFadeStep; ++step) {
+            const StoryMatch* m = MatchAt(step);
+            if (m && m->handOffStep == step)
+                expected.push_back(step + 1 >= HostTuneStep ? "music media/tamco02.mid"
+                                                            : "music media/tamco05.mid");
+            for (const std::string& event : storyrig::SceneEvents(step, step))
+                expected.push_back(event);
+        }
+        expected.push_back("music-stop");
+        expected.push_back("music media/tamsp12.mid");
         for (const std::string& line : Trace()) {
             std::string event = line.substr(line.find(' ') + 1);
             if (event.rfind("music", 0) == 0 || event.rfind("load media/story", 0) == 0)
                 events.push_back(event);
         }
-        EXPECT_EQ(events, (std::vector<std::string>{
-                              "music media/tamco05.mid", "music media/tamco05.mid",
-                              "music media/tamco05.mid", "music media/tamco05.mid",
-                              "music media/tamco05.mid", "music-stop", "music media/tamco02.mid",
-                              "music media/tamco02.mid", "music-stop", "load media/story-09.jpg",
-                              "music media/tam-n14.mid", "load media/story-10.jpg", "music-stop",
-                              "music media/tamsp12.mid"}));
+        EXPECT_EQ(events, expected);
     }
 }
 
 // The end card is drawn at the brightness the dim leaves.
 TEST_F(StoryMatches, EndCardAtTheDimmedLevel) {
-    gStory.storyStep = 191;
+    gStory.storyStep = DimStep;
     gSession.inputWait = 10;
     Pass();
-    EXPECT_EQ(gStory.storyStep, 192);
+    EXPECT_EQ(gStory.storyStep, EndCardStep);
     EXPECT_EQ(Brightness(), 192);
     Pass();
     EXPECT_EQ(Brightness(), 192);

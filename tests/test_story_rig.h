@@ -8,7 +8,10 @@
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "story/story_screen.h"
+#include "story/story_script.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,67 @@
 #include <vector>
 
 namespace storyrig {
+
+// Every row of the script, act by act in step order.
+inline std::vector<const ScriptStep*> AllRows() {
+    std::vector<const ScriptStep*> rows;
+    for (const ScriptAct& act : storyActs)
+        for (int i = 0; i < act.count; ++i) rows.push_back(&act.rows[i]);
+    return rows;
+}
+
+// The lowest award total of each shield.
+inline std::vector<int> AwardTotals() {
+    std::vector<int> totals;
+    for (int t = 0; t <= 25; ++t)
+        if (totals.empty() || ShieldForPoints(t) != ShieldForPoints(totals.back()))
+            totals.push_back(t);
+    return totals;
+}
+
+// Steps that do not wait for a page turn.
+inline bool IsAutomatic(const ScriptStep& s) {
+    switch (s.kind) {
+    case StepSceneChange:
+    case StepSoundCue:
+    case StepMusicCue:
+    case StepPassThrough:
+    case StepOpponentTurn:
+    case StepHandOff:
+    case StepLoseExit:
+    case StepDim:
+    case StepFinalFade:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A file as the trace names it.
+inline std::string GameName(const char* path) {
+    std::string name = path;
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
+// The trace events of the scene changes and music cues of steps first..last (no match
+// steps): what walking that stretch of the script loads and plays.
+inline std::vector<std::string> SceneEvents(int first, int last) {
+    std::vector<std::string> events;
+    for (const ScriptStep* s : AllRows()) {
+        if (s->step < first || s->step > last) continue;
+        if (s->kind == StepMusicCue) {
+            events.push_back("music-stop");
+            events.push_back("music " + GameName(s->music));
+        } else if (s->kind == StepSceneChange) {
+            if (s->music) events.push_back("music-stop");
+            events.push_back("load " + GameName(s->background));
+            if (s->music) events.push_back("music " + GameName(s->music));
+        }
+    }
+    return events;
+}
 
 // A small RGBA picture as a PNG file (stored, uncompressed), for pictures whose pixels a
 // test wants to find again on the screen. Pixels are 0xRRGGBBAA.
@@ -88,7 +152,7 @@ inline void StartMedia() {
     if (started) return;
     started = true;
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 7;
     config.mediaRoot = ZENTARIS_MEDIA_DIR;
@@ -96,7 +160,6 @@ inline void StartMedia() {
     ASSERT_EQ(InitMedia(), 0);
     std::atexit([] { EndMedia(); });
     LoadAssets();
-    SetDrawTarget(DrawTargetBack);
     // Sounds named after their handles, so the trace names them whether or not the
     // media folder has the real ones.
     static zt::TempDir soundDir;
@@ -111,7 +174,7 @@ inline void StartMedia() {
     for (const auto& s : sounds) {
         std::string path = soundDir / (std::string(s.name) + ".wav");
         zt::WriteFile(path, "RIFF");
-        *s.handle = LoadSound(path.c_str(), 3);
+        *s.handle = LoadSound(path.c_str());
     }
 }
 
@@ -225,7 +288,8 @@ class StoryRig : public ::testing::Test {
             gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
         gSession.screenState = ScreenStory;
         gSession.inputWait = 10;
-        PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid",
+        PlayMusicFile(gStory.storyStep >= HostTuneStep ? "media\\tamco02.mid"
+                                                       : "media\\tamco05.mid",
                       PlayLoop);
     }
 

@@ -80,9 +80,8 @@ void LoadAssets() {
     LoadImageCells("media\\timer.png", 8, 8, 1, 24, 24, imgTimerCells);
     LoadImageCells("media\\heart.png", 3, 3, 1, 32, 32, imgHeartCells);
     LoadImageCells("media\\lvup.png", 4, 4, 1, 32, 62, imgLevelUpCells);
-    for (const FontMake& f : fontTable)
-        *f.handle = CreateFontToHandle(nullptr, f.size, f.thickness, EdgedFont);
-    for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file, 3);
+    for (const FontMake& f : fontTable) *f.handle = CreateFontToHandle(f.size, f.thickness);
+    for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file);
 }
 
 int ReadDirection() {

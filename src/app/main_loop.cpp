@@ -14,7 +14,7 @@
 #include "round/round_state.h"
 #include "scoring/scoring.h"
 #include "setup/setup_state.h"
-#include "story/story_state.h"
+#include "story/story_screen.h"
 
 #include <climits>
 
@@ -24,7 +24,7 @@ namespace {
 // change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
 // and shows what they changed after, lists its pieces in that order.
 struct ScreenPass {
-    void (*pieces[5])();
+    void (*pieces[9])();
 };
 
 const ScreenPass screens[9] = {
@@ -37,7 +37,9 @@ const ScreenPass screens[9] = {
     {{UpdateNiceGame, DrawNiceGame, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
     /* ScreenRanking */ {{UpdateNameEntry, NoteRankingName, DrawRanking, UpdateRanking}},
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
-    /* ScreenStory */ {{UpdateStory}},
+    /* ScreenStory */
+    {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
+      UpdateRetryFade, DrawDefeatTips, UpdateStoryEnd}},
 };
 
 int PacingDelay() {
@@ -72,12 +74,9 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
-    ChangeWindowMode(1);
     SetWindowTitle("Zentaris");
-    SetWindowIcon(101);
     if (InitMedia() == -1) return -1;
     StartSession();
-    SetDrawTarget(DrawTargetBack);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
     if (hooks && hooks->started) hooks->started(hooks->context);
 

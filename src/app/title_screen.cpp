@@ -4,6 +4,7 @@
 #include "app/session_state.h"
 #include "app/title_screen.h"
 #include "platform/platform.h"
+#include "story/story_screen.h"
 #include "story/story_state.h"
 
 namespace {
@@ -60,7 +61,7 @@ void StartStory() {
         gStory.storyStep += 1;
     } else {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
-        imgStoryBack = LoadImage("media\\story-08.jpg");
+        ReplaceStoryBackground("media\\story-08.jpg");
         gSession.screenPage = 0;
         gSession.inputWait = 10;
         gStory.storyStep = gStory.storyShortcutStep;

@@ -1,5 +1,6 @@
 // zentaris-headless: the game off-screen, driven by a key script, with state dumps,
-// screenshots, text captures and a trace. Same seed and keys give the same run.
+// screenshots, text captures and a trace. Same seed and keys give the same run, on the
+// off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
 #include "app/main_loop.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
@@ -38,7 +39,7 @@ struct Runner {
 void Usage(const char* message) {
     fprintf(stderr,
             "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
-            "[--keys FILE] [--realtime] [--shot N:FILE.png]... [--dump N:FILE.json]... "
+            "[--keys FILE] [--realtime] [--null] [--shot N:FILE.png]... [--dump N:FILE.json]... "
             "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR]; "
             "or zentaris-headless --verify FILE)\n",
             message);
@@ -168,7 +169,9 @@ std::string JsonText(const std::string& text) {
 // --verify: the round played again without drawing, one JSON line; 0 when it holds, 1 when
 // a hash or a result differs, 2 when the file cannot be read.
 int Verify(const std::string& path, PlatformConfig config) {
+    config.backend = PlatformBackend::Null; // no window, sound or media: the rules alone
     PlatformConfigure(config);
+    InitMedia();
     static Replay replay;
     std::string error;
     if (!ReadReplayFile(path, replay, error)) {
@@ -192,7 +195,7 @@ int Verify(const std::string& path, PlatformConfig config) {
 int main(int argc, char** argv) {
     Runner runner;
     PlatformConfig config;
-    config.headless = true;
+    config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 1;
     std::string dir, keysFile, traceFile, verifyFile, replayFile, replayDir;
@@ -218,6 +221,8 @@ int main(int argc, char** argv) {
             keysFile = Absolute(value(), cwd);
         else if (a == "--realtime")
             config.realtime = true;
+        else if (a == "--null")
+            config.backend = PlatformBackend::Null;
         else if (a == "--shot")
             AddPassFile(runner.shots, value(), cwd, "--shot");
         else if (a == "--dump")
@@ -236,6 +241,8 @@ int main(int argc, char** argv) {
             Usage(("unknown argument " + a).c_str());
     }
 
+    if (config.backend == PlatformBackend::Null && !runner.shots.empty())
+        Usage("--shot needs pixels, and --null draws none");
     if (!verifyFile.empty()) {
         if (argc != 3) Usage("--verify takes no other options");
         return Verify(verifyFile, config);

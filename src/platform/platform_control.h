@@ -2,18 +2,29 @@
 // The game's screens never call these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+// Which backends InitMedia starts.
+enum class PlatformBackend {
+    Window,    // an SDL window, the sound device, keyboard and pad, the real clock
+    Offscreen, // the window's drawing without a window: same pixels; scripted keys,
+               // virtual clock, no sound device unless SDL_AUDIODRIVER names one
+    Null,      // nothing drawn, played or loaded, no SDL at all; scripted keys, virtual clock
+};
+
 struct PlatformConfig {
-    bool headless = false; // off-screen video, virtual clock, scripted input
-    bool realtime = false; // headless with the real clock and real pacing
+    PlatformBackend backend = PlatformBackend::Window;
+    bool realtime = false; // off-screen or null with the real clock and real pacing
     bool seeded = false;   // seed RandomUpTo with `seed` instead of the clock
     uint32_t seed = 0;
     std::string mediaRoot; // folder that replaces "media/" when it has the files ("" = none)
 };
 
+// The backend and the clock take effect at the next InitMedia; the seed and the media
+// root at once.
 void PlatformConfigure(const PlatformConfig& config);
 
 // Main loop bookkeeping: the pass number for the trace, and whether a screen handler is
@@ -21,15 +32,16 @@ void PlatformConfigure(const PlatformConfig& config);
 void PlatformBeginPass(int pass);
 void PlatformSetHandlerPhase(bool inHandler);
 
-// Headless input and control.
+// Scripted input (off-screen and null backends) and control.
 void PlatformSetKeys(int padBits, bool escape);
 void PlatformRequestClose();
 
 // Runner outputs.
 void PlatformSetTraceFile(FILE* file);
-void PlatformCaptureTexts(FILE* file); // nullptr stops the capture
-int PlatformSaveFrame(const char* pngPath);
-const char* PlatformCurrentMusic(); // the file playing as the game named it, or nullptr
+void PlatformCaptureTexts(FILE* file);      // nullptr stops the capture
+int PlatformSaveFrame(const char* pngPath); // -1 on the null backend: it has no pixels
+const char* PlatformCurrentMusic();         // the file playing as the game named it, or nullptr
 void PlatformGetBrightness(int rgb[3]);
 const uint32_t* PlatformBackBuffer(); // 640x480, 0x00RRGGBB
 int64_t PlatformNowMicros();
+size_t PlatformImageBytes(); // pixel memory held by the live pictures

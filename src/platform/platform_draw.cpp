@@ -1,7 +1,8 @@
-// The software back buffer: pictures and shapes, with the brightness applied as they are
-// drawn. Drawing on the CPU keeps the window and the headless runner pixel-identical and
-// makes the thousands of single pixels of the dish cheap.
-#include "platform/platform_internal.h"
+// The software renderer of the window and the off-screen runner: pictures and shapes
+// drawn into the back buffer, with the brightness applied as they are drawn. Drawing on the
+// CPU keeps the two pixel-identical and makes the thousands of single pixels of the dish
+// cheap.
+#include "platform/platform_software.h"
 
 #include <SDL_image.h>
 
@@ -39,25 +40,10 @@ void MeasureSpans(Image& img) {
     }
 }
 
-std::vector<Image> images(1); // handle 0 is never valid
-
-int AddImage(Image&& img) {
-    MeasureSpans(img);
-    images.push_back(std::move(img));
-    return (int)images.size() - 1;
-}
-
-const Image* Get(int handle) {
-    if (handle <= 0 || handle >= (int)images.size()) return nullptr;
-    return &images[handle];
-}
-
 bool Decode(const char* path, Image& out) {
-    std::string name = GameName(path);
-    if (mediaStarted && currentPass >= 0) Trace("load %s", name.c_str());
     SDL_Surface* raw = IMG_Load(ResolvePath(path).c_str());
     if (!raw) {
-        LogMissing("picture", name);
+        LogMissing("picture", GameName(path));
         return false;
     }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -132,89 +118,9 @@ void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent
     }
 }
 
-void EndImages() {
-    images.clear();
-    images.resize(1);
-}
+namespace {
 
-} // namespace plat
-
-using namespace plat;
-
-int LoadImage(const char* path) {
-    Image img;
-    if (!Decode(path, img)) return -1;
-    return AddImage(std::move(img));
-}
-
-int LoadImageCells(const char* path, int count, int perRow, int rows, int cellW, int cellH,
-                   int* handles) {
-    Image whole;
-    if (!handles || count <= 0 || perRow <= 0 || rows <= 0 || cellW <= 0 || cellH <= 0) return -1;
-    if (!Decode(path, whole)) return -1;
-    if (whole.w < perRow * cellW || whole.h < rows * cellH) {
-        LogMissing("cells in", GameName(path), "picture smaller than its cells");
-        return -1;
-    }
-    for (int i = 0; i < count && i < perRow * rows; ++i) {
-        Image cell;
-        cell.w = cellW;
-        cell.h = cellH;
-        cell.px.resize((size_t)cellW * cellH);
-        int ox = (i % perRow) * cellW, oy = (i / perRow) * cellH;
-        for (int y = 0; y < cellH; ++y)
-            memcpy(&cell.px[(size_t)y * cellW], &whole.px[(size_t)(oy + y) * whole.w + ox],
-                   (size_t)cellW * 4);
-        handles[i] = AddImage(std::move(cell));
-    }
-    return 0;
-}
-
-int GetImageSize(int handle, int* w, int* h) {
-    const Image* img = Get(handle);
-    if (!img) return -1;
-    if (w) *w = img->w;
-    if (h) *h = img->h;
-    return 0;
-}
-
-int DrawImage(int x, int y, int handle, int transparent) {
-    const Image* img = Get(handle);
-    if (!img) return -1;
-    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, false, &img->spans);
-    return 0;
-}
-
-int DrawImageMirrored(int x, int y, int handle, int transparent) {
-    const Image* img = Get(handle);
-    if (!img) return -1;
-    BlitPixels(img->px.data(), img->w, img->h, x, y, transparent != 0, true, &img->spans);
-    return 0;
-}
-
-unsigned int MakeColor(int r, int g, int b) {
-    auto c = [](int v) { return (unsigned)std::clamp(v, 0, 255); };
-    return (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-int ClearScreen() {
-    memset(backBuffer, 0, sizeof backBuffer);
-    return 0;
-}
-
-int SetBrightness(int r, int g, int b) {
-    brightR = std::clamp(r, 0, 255);
-    brightG = std::clamp(g, 0, 255);
-    brightB = std::clamp(b, 0, 255);
-    return 0;
-}
-
-int PlotPixel(int x, int y, unsigned int colour) {
-    Put(x, y, Shade(colour));
-    return 0;
-}
-
-int DrawLineSeg(int x1, int y1, int x2, int y2, unsigned int colour) {
+void Line(int x1, int y1, int x2, int y2, uint32_t colour) {
     // Bresenham; the end point itself is not drawn.
     uint32_t c = Shade(colour);
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -222,7 +128,7 @@ int DrawLineSeg(int x1, int y1, int x2, int y2, unsigned int colour) {
     int err = dx + dy;
     if (dx == 0 && dy == 0) {
         Put(x1, y1, c);
-        return 0;
+        return;
     }
     while (!(x1 == x2 && y1 == y2)) {
         Put(x1, y1, c);
@@ -236,17 +142,16 @@ int DrawLineSeg(int x1, int y1, int x2, int y2, unsigned int colour) {
             y1 += sy;
         }
     }
-    return 0;
 }
 
-int DrawRect(int x1, int y1, int x2, int y2, unsigned int colour, int filled) {
+void Rect(int x1, int y1, int x2, int y2, uint32_t colour, bool filled) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2) return 0;
+    if (x1 == x2 || y1 == y2) return;
     uint32_t c = Shade(colour);
     if (filled) {
         for (int y = std::max(y1, 0); y < std::min(y2, ScreenHeight); ++y) HLine(x1, x2 - 1, y, c);
-        return 0;
+        return;
     }
     HLine(x1, x2 - 1, y1, c);
     HLine(x1, x2 - 1, y2 - 1, c);
@@ -254,11 +159,9 @@ int DrawRect(int x1, int y1, int x2, int y2, unsigned int colour, int filled) {
         Put(x1, y, c);
         Put(x2 - 1, y, c);
     }
-    return 0;
 }
 
-int DrawDisc(int cx, int cy, int r, unsigned int colour, int filled) {
-    if (r < 0) return -1;
+void Disc(int cx, int cy, int r, uint32_t colour, bool filled) {
     uint32_t c = Shade(colour);
     if (filled) {
         for (int dy = -r; dy <= r; ++dy) {
@@ -266,7 +169,7 @@ int DrawDisc(int cx, int cy, int r, unsigned int colour, int filled) {
             int half = (int)std::sqrt((double)r * r - (double)dy * dy + 0.25 * r);
             HLine(cx - half, cx + half, cy + dy, c);
         }
-        return 0;
+        return;
     }
     // Midpoint circle.
     int x = r, y = 0, err = 1 - r;
@@ -282,15 +185,14 @@ int DrawDisc(int cx, int cy, int r, unsigned int colour, int filled) {
             err += 2 * (y - x) + 1;
         }
     }
-    return 0;
 }
 
-int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour, int filled) {
+void Tri(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, bool filled) {
     if (!filled) {
-        DrawLineSeg(x1, y1, x2, y2, colour);
-        DrawLineSeg(x2, y2, x3, y3, colour);
-        DrawLineSeg(x3, y3, x1, y1, colour);
-        return 0;
+        Line(x1, y1, x2, y2, colour);
+        Line(x2, y2, x3, y3, colour);
+        Line(x3, y3, x1, y1, colour);
+        return;
     }
     uint32_t c = Shade(colour);
     int minX = std::max(std::min({x1, x2, x3}), 0),
@@ -298,7 +200,7 @@ int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour,
     int minY = std::max(std::min({y1, y2, y3}), 0),
         maxY = std::min(std::max({y1, y2, y3}), ScreenHeight - 1);
     long area = (long)(x2 - x1) * (y3 - y1) - (long)(y2 - y1) * (x3 - x1);
-    if (area == 0) return 0;
+    if (area == 0) return;
     if (area < 0) { // make the winding counter-clockwise in screen terms
         std::swap(x2, x3);
         std::swap(y2, y3);
@@ -324,5 +226,126 @@ int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour,
         }
         if (start >= 0) HLine(start, maxX, y, c);
     }
-    return 0;
 }
+
+class SoftwareRenderer : public Renderer {
+  public:
+    void Start() override {
+        SdlAcquire();
+        memset(backBuffer, 0, sizeof backBuffer);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        StartText();
+    }
+    void End() override {
+        EndText();
+        images.clear();
+        IMG_Quit();
+        SdlRelease();
+    }
+
+    bool LoadImage(int handle, const char* path) override {
+        Image img;
+        if (!Decode(path, img)) return false;
+        Keep(handle, std::move(img));
+        return true;
+    }
+
+    bool LoadImageCells(int firstHandle, const char* path, int count, int perRow, int rows,
+                        int cellW, int cellH) override {
+        Image whole;
+        if (!Decode(path, whole)) return false;
+        if (whole.w < perRow * cellW || whole.h < rows * cellH) {
+            LogMissing("cells in", GameName(path), "picture smaller than its cells");
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            Image cell;
+            cell.w = cellW;
+            cell.h = cellH;
+            cell.px.resize((size_t)cellW * cellH);
+            int ox = (i % perRow) * cellW, oy = (i / perRow) * cellH;
+            for (int y = 0; y < cellH; ++y)
+                memcpy(&cell.px[(size_t)y * cellW], &whole.px[(size_t)(oy + y) * whole.w + ox],
+                       (size_t)cellW * 4);
+            Keep(firstHandle + i, std::move(cell));
+        }
+        return true;
+    }
+
+    void GetImageSize(int handle, int* w, int* h) override {
+        const Image& img = Get(handle);
+        *w = img.w;
+        *h = img.h;
+    }
+
+    void DeleteImage(int handle) override {
+        if (handle < (int)images.size()) images[handle] = Image{};
+    }
+
+    size_t ImageBytes() override {
+        size_t bytes = 0;
+        for (const Image& img : images) bytes += img.px.capacity() * sizeof(uint32_t);
+        return bytes;
+    }
+
+    void DrawImage(int x, int y, int handle, bool transparent, bool mirrored) override {
+        const Image& img = Get(handle);
+        BlitPixels(img.px.data(), img.w, img.h, x, y, transparent, mirrored, &img.spans);
+    }
+
+    void Clear() override { memset(backBuffer, 0, sizeof backBuffer); }
+    void Pixel(int x, int y, uint32_t colour) override { Put(x, y, Shade(colour)); }
+    void Line(int x1, int y1, int x2, int y2, uint32_t colour) override {
+        plat::Line(x1, y1, x2, y2, colour);
+    }
+    void Rect(int x1, int y1, int x2, int y2, uint32_t colour, bool filled) override {
+        plat::Rect(x1, y1, x2, y2, colour, filled);
+    }
+    void Disc(int x, int y, int r, uint32_t colour, bool filled) override {
+        plat::Disc(x, y, r, colour, filled);
+    }
+    void Tri(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
+             bool filled) override {
+        plat::Tri(x1, y1, x2, y2, x3, y3, colour, filled);
+    }
+
+    bool OpenFont(int handle, int size, int thickness) override {
+        return OpenTextFont(handle, size, thickness);
+    }
+    int DrawText(int x, int y, uint32_t colour, int font, const std::string& text) override {
+        return DrawTextAt(x, y, colour, font, text);
+    }
+    int MeasureText(int font, const std::string& text) override {
+        return MeasureTextWidth(font, text);
+    }
+
+    int SaveFrame(const char* pngPath) override {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+            backBuffer, ScreenWidth, ScreenHeight, 32, ScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+        if (!s) return -1;
+        int r = IMG_SavePNG(s, pngPath);
+        SDL_FreeSurface(s);
+        return r == 0 ? 0 : -1;
+    }
+
+  private:
+    std::vector<Image> images; // by handle; the media calls check handles
+
+    void Keep(int handle, Image&& img) {
+        MeasureSpans(img);
+        if ((int)images.size() <= handle) images.resize(handle + 1);
+        images[handle] = std::move(img);
+    }
+    const Image& Get(int handle) {
+        static const Image none;
+        return handle >= 0 && handle < (int)images.size() ? images[handle] : none;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> MakeSoftwareRenderer() {
+    return std::make_unique<SoftwareRenderer>();
+}
+
+} // namespace plat

@@ -1,18 +1,20 @@
-// Shared state of the platform's translation units.
+// Shared state of the platform's translation units: what every backend sees alike.
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/platform_backends.h"
 #include "platform/platform_control.h"
 
-#include <SDL.h>
+#include <cstdarg>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace plat {
 
 extern PlatformConfig config;
+extern Backends backends; // the null backends until InitMedia, and after EndMedia
 extern bool mediaStarted;
+extern bool closed; // the window was closed or the runner asked to stop
 extern int currentPass;
 extern bool inHandler;
 extern FILE* traceFile;
@@ -20,6 +22,8 @@ extern FILE* textCapture;
 extern uint32_t backBuffer[ScreenWidth * ScreenHeight];
 extern int brightR, brightG, brightB;
 extern uint64_t flipCount;
+extern int scriptedPad; // keys the runner holds for this pass
+extern bool scriptedEscape;
 
 // "media\x.png" -> "media/x.png", the name the trace and the logs show.
 std::string GameName(const char* path);
@@ -30,24 +34,14 @@ void SeedRandomWord(uint32_t seed);
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogMissing(const char* what, const std::string& name, const char* detail = nullptr);
 
-bool InitText();
-void EndText();
-bool InitAudio(); // false: no device; the game runs silently
-void EndAudio();
-void EndImages();
-void PresentBackBuffer(); // window build only
-struct BlitSpans {
-    std::vector<int> first, last; // per row: first and last column with any alpha
-    bool opaque = false;          // every pixel fully opaque
-};
-void BlitPixels(const uint32_t* px, int w, int h, int x, int y, bool transparent, bool mirrored,
-                const BlitSpans* spans = nullptr);
+// printf with the game's name letters (see PrintfWithFont). The result lives in one
+// buffer reused by every call, valid until the next.
+const std::string& FormatText(const char* format, va_list* ap);
 
-inline uint32_t Shade(uint32_t c) {
-    if ((brightR & brightG & brightB) == 255) return c & 0xFFFFFF;
-    uint32_t r = ((c >> 16) & 255) * brightR / 255, g = ((c >> 8) & 255) * brightG / 255,
-             b = (c & 255) * brightB / 255;
-    return (r << 16) | (g << 8) | b;
-}
+// The size a live font was created with, 0 for an invalid handle.
+int FontSize(int handle);
+
+// Media calls' own tables, emptied by EndMedia.
+void ForgetMedia();
 
 } // namespace plat

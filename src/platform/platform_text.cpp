@@ -1,12 +1,11 @@
 // Outlined text in the system's fixed-pitch Japanese face. Rendered strings are cached by
 // (font, colour, text): re-rendering outlined text every frame would cost more than all
 // the rest of a frame.
-#include "platform/platform_internal.h"
+#include "platform/platform_software.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -43,7 +42,7 @@ struct TextImage {
     uint64_t lastUsed = 0;
 };
 
-std::vector<Font> fonts(1); // handle 0 is never valid
+std::vector<Font> fonts; // by handle; the media calls check handles
 std::string facePath;
 bool textReady = false;
 std::unordered_map<std::string, TextImage> cache;
@@ -74,133 +73,6 @@ std::string FindJapaneseFace() {
     }
     FcPatternDestroy(pat);
     return path;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += (char)cp;
-    } else if (cp < 0x800) {
-        out += (char)(0xC0 | (cp >> 6));
-        out += (char)(0x80 | (cp & 0x3F));
-    } else {
-        out += (char)(0xE0 | (cp >> 12));
-        out += (char)(0x80 | ((cp >> 6) & 0x3F));
-        out += (char)(0x80 | (cp & 0x3F));
-    }
-}
-
-// printf with the game's name letters: a %c of a code-page-932 single byte becomes its
-// half-width Unicode character (0xA1..0xDF -> U+FF61..U+FF9F).
-// The result lives in one buffer reused by every call, so drawing allocates nothing once
-// the buffer has grown to the longest text.
-const std::string& Format(const char* format, va_list* ap) {
-    static std::string out;
-    out.clear();
-    char piece[512];
-    for (const char* p = format; *p;) {
-        if (*p != '%') {
-            out += *p++;
-            continue;
-        }
-        const char* start = p++;
-        if (*p == '%') {
-            out += '%';
-            ++p;
-            continue;
-        }
-        std::string spec(start, 1);
-        int stars[2], nstars = 0;
-        while (*p && strchr("-+ #0", *p)) spec += *p++;
-        if (*p == '*') {
-            stars[nstars++] = va_arg(*ap, int);
-            spec += *p++;
-        }
-        while (*p >= '0' && *p <= '9') spec += *p++;
-        if (*p == '.') {
-            spec += *p++;
-            if (*p == '*') {
-                stars[nstars++] = va_arg(*ap, int);
-                spec += *p++;
-            }
-            while (*p >= '0' && *p <= '9') spec += *p++;
-        }
-        std::string length;
-        while (*p && strchr("hlLqjzt", *p)) length += *p++;
-        char conv = *p ? *p++ : '\0';
-        spec += length;
-        spec += conv;
-        auto emit = [&](auto value) {
-            if (nstars == 2)
-                snprintf(piece, sizeof piece, spec.c_str(), stars[0], stars[1], value);
-            else if (nstars == 1)
-                snprintf(piece, sizeof piece, spec.c_str(), stars[0], value);
-            else
-                snprintf(piece, sizeof piece, spec.c_str(), value);
-            out += piece;
-        };
-        switch (conv) {
-        case 'd':
-        case 'i':
-            if (length == "ll")
-                emit(va_arg(*ap, long long));
-            else if (length == "l" || length == "z" || length == "j" || length == "t")
-                emit(va_arg(*ap, long));
-            else
-                emit(va_arg(*ap, int));
-            break;
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o':
-            if (length == "ll")
-                emit(va_arg(*ap, unsigned long long));
-            else if (length == "l" || length == "z" || length == "j" || length == "t")
-                emit(va_arg(*ap, unsigned long));
-            else
-                emit(va_arg(*ap, unsigned int));
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-            if (length == "L")
-                emit(va_arg(*ap, long double));
-            else
-                emit(va_arg(*ap, double));
-            break;
-        case 's': {
-            const char* s = va_arg(*ap, const char*);
-            emit(s ? s : "(null)");
-            break;
-        }
-        case 'p':
-            emit(va_arg(*ap, void*));
-            break;
-        case 'c': {
-            unsigned c = (unsigned)va_arg(*ap, int) & 0xFF;
-            if (c >= 0xA1 && c <= 0xDF)
-                AppendUtf8(out, 0xFF61 + (c - 0xA1));
-            else if (c >= 0x20 && c < 0x7F)
-                out += (char)c;
-            else if (c != 0)
-                AppendUtf8(out, 0xFFFD);
-            break;
-        }
-        default:
-            out.append(start, p);
-            break;
-        }
-        if (out.size() > 4096) break;
-    }
-    // At most 1023 bytes, cut before a split character.
-    if (out.size() > 1023) {
-        size_t n = 1023;
-        while (n > 0 && ((unsigned char)out[n] & 0xC0) == 0x80) --n;
-        out.resize(n);
-    }
-    return out;
 }
 
 const Font* GetFont(int handle) {
@@ -265,31 +137,16 @@ const TextImage* Render(int handle, const Font& f, unsigned colour, const std::s
     return &cache.emplace(key, std::move(img)).first->second;
 }
 
-int DrawString(int x, int y, unsigned colour, int handle, const std::string& text) {
-    const Font* f = GetFont(handle);
-    if (textCapture) {
-        int size = (handle > 0 && handle < (int)fonts.size()) ? fonts[handle].size : 0;
-        fprintf(textCapture, "%d %d %d %u %u %u %s\n", x, y, size, (colour >> 16) & 255,
-                (colour >> 8) & 255, colour & 255, text.c_str());
-    }
-    if (!f || text.empty()) return -1;
-    const TextImage* img = Render(handle, *f, colour, text);
-    if (img->px.empty()) return -1;
-    BlitPixels(img->px.data(), img->w, img->h, x - 1, y - 1, true, false);
-    return 0;
-}
-
 } // namespace
 
-bool InitText() {
+void StartText() {
     if (TTF_Init() != 0) {
         fprintf(stderr, "zentaris: cannot start text: %s\n", TTF_GetError());
-        return false;
+        return;
     }
     facePath = FindJapaneseFace();
     if (facePath.empty()) fprintf(stderr, "zentaris: missing font: no font found by fontconfig\n");
     textReady = true;
-    return true;
 }
 
 void EndText() {
@@ -299,26 +156,21 @@ void EndText() {
         if (f.outline) TTF_CloseFont(f.outline);
         if (f.bold) TTF_CloseFont(f.bold);
     }
-    fonts.assign(1, Font{});
+    fonts.clear();
     if (textReady) TTF_Quit();
     textReady = false;
 }
 
-} // namespace plat
-
-using namespace plat;
-
-int CreateFontToHandle(const char*, int size, int thickness, int) {
-    if (!textReady || facePath.empty() || size <= 0) return -1;
+bool OpenTextFont(int handle, int size, int thickness) {
+    if (!textReady || facePath.empty()) return false;
     Font f;
-    f.size = size;
     f.inner = TTF_OpenFont(facePath.c_str(), size);
     f.outline = TTF_OpenFont(facePath.c_str(), size);
     if (!f.inner || !f.outline) {
         if (f.inner) TTF_CloseFont(f.inner);
         if (f.outline) TTF_CloseFont(f.outline);
         LogMissing("font", facePath, TTF_GetError());
-        return -1;
+        return false;
     }
     // Thickness is weight / 100: 6 and above is drawn bold.
     bool bold = thickness >= 6;
@@ -336,31 +188,26 @@ int CreateFontToHandle(const char*, int size, int thickness, int) {
     TTF_SetFontOutline(f.outline, 1);
     TTF_SetFontHinting(f.inner, TTF_HINTING_LIGHT);
     TTF_SetFontHinting(f.outline, TTF_HINTING_LIGHT);
-    fonts.push_back(f);
-    return (int)fonts.size() - 1;
+    if ((int)fonts.size() <= handle) fonts.resize(handle + 1);
+    fonts[handle] = f;
+    return true;
 }
 
-int PrintfWithFont(int x, int y, unsigned int colour, int font, const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    const std::string& text = Format(format, &ap);
-    va_end(ap);
-    return DrawString(x, y, colour, font, text);
+int DrawTextAt(int x, int y, uint32_t colour, int handle, const std::string& text) {
+    const Font* f = GetFont(handle);
+    if (!f) return -1;
+    const TextImage* img = Render(handle, *f, colour, text);
+    if (img->px.empty()) return -1;
+    BlitPixels(img->px.data(), img->w, img->h, x - 1, y - 1, true, false);
+    return 0;
 }
 
-int DrawTextWithFont(int x, int y, const char* text, unsigned int colour, int font, unsigned int,
-                     int) {
-    return DrawString(x, y, colour, font, text ? text : "");
-}
-
-int MeasureTextWithFont(int font, const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    const std::string& text = Format(format, &ap);
-    va_end(ap);
-    const Font* f = GetFont(font);
+int MeasureTextWidth(int handle, const std::string& text) {
+    const Font* f = GetFont(handle);
     int w = 0, h = 0;
     TTF_Font* measure = f && f->bold ? f->bold : f ? f->inner : nullptr;
     if (!measure || text.empty() || TTF_SizeUTF8(measure, text.c_str(), &w, &h) != 0) return 0;
     return w;
 }
+
+} // namespace plat

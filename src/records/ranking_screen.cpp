@@ -67,16 +67,16 @@ void DrawRankingTable() {
     const unsigned int gold = MakeColor(220, 200, 20);
     const char* heading = "SCORE ATTACK RANKING";
     DrawTextWithFont(320 - MeasureTextWithFont(font32, "%s", heading) / 2, 20, heading, orange,
-                     font32, 0, 0);
+                     font32);
     DrawLineSeg(50, 55, 590, 55, orange);
     DrawLineSeg(50, 410, 590, 410, orange);
-    DrawTextWithFont(70, 425, "第１回「Zentaris」大会", gold, font22, 0, 0);
-    DrawTextWithFont(390, 425, StoryLabel(), MakeColor(50, 250, 100), font22, 0, 0);
-    DrawTextWithFont(44, 70, "Rank", gold, font24, 0, 0);
-    DrawTextWithFont(180, 70, "Score", gold, font24, 0, 0);
-    DrawTextWithFont(320, 70, "Name", gold, font24, 0, 0);
-    DrawTextWithFont(500, 70, "Value", gold, font24, 0, 0);
-    DrawTextWithFont(400, 72, "GRMFS", gold, font22, 0, 0);
+    DrawTextWithFont(70, 425, "第１回「Zentaris」大会", gold, font22);
+    DrawTextWithFont(390, 425, StoryLabel(), MakeColor(50, 250, 100), font22);
+    DrawTextWithFont(44, 70, "Rank", gold, font24);
+    DrawTextWithFont(180, 70, "Score", gold, font24);
+    DrawTextWithFont(320, 70, "Name", gold, font24);
+    DrawTextWithFont(500, 70, "Value", gold, font24);
+    DrawTextWithFont(400, 72, "GRMFS", gold, font22);
 
     for (int i = 0; i < 10; ++i) {
         const RankEntry& e = gRecords.ranking[i];
@@ -92,7 +92,7 @@ void DrawRankingTable() {
                            e.name[2]);
         }
         const ScoreTitle& t = TitleFor(e.score);
-        DrawTextWithFont(490, y, t.text, MakeColor(t.r, t.g, t.b), font22, 0, 0);
+        DrawTextWithFont(490, y, t.text, MakeColor(t.r, t.g, t.b), font22);
     }
 
     if (gRecords.newRank != 11) {

@@ -1,8 +1,8 @@
 #include "round/round_state.h"
 
 #include "platform/platform.h"
-#include "story/story_script.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 #include <cmath>
 
@@ -28,8 +28,7 @@ namespace {
 // The final allows green bacteria only: in the dish its opponent's turn lays out, and in the
 // one its round starts with.
 bool GreenOnly() {
-    const StoryMatch& final = storyMatches[3];
-    return gStory.storyStep == final.turnStep || gStory.storyStep == final.handOffStep;
+    return gStory.storyStep == FinalTurnStep || gStory.storyStep == FinalHandOffStep;
 }
 
 } // namespace

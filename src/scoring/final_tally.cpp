@@ -10,6 +10,7 @@
 #include "replay/replay_state.h"
 #include "round/round_state.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -75,7 +76,7 @@ void StepFinalTally() {
     if (t > 2500 && r.roundEndReason > 0) r.finalScore += (uint32_t)TimeLeft() * 2000000u;
     if (t > 3000 && r.roundEndReason > 0) r.finalScore += 50000000u;
     if (t > 3500 && r.roundEndReason == 2)
-        r.finalScore += gStory.storyStep == 83 ? 600000000u : 300000000u;
+        r.finalScore += gStory.storyStep == Round2HandOffStep ? 600000000u : 300000000u;
     if (t > 4000 && gStory.storyStep != 0) {
         const uint32_t target = OpponentTarget();
         if (target > r.finalScore)
@@ -104,7 +105,8 @@ void DrawFinalTally() {
     if (t > 3000 && r.roundEndReason > 0) PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
     if (t > 3500 && r.roundEndReason == 2)
         PrintCentred(365, font18, lineColour, "%s",
-                     gStory.storyStep == 83 ? "Wipe out Bonus ６０億" : "Wipe out Bonus ３０億");
+                     gStory.storyStep == Round2HandOffStep ? "Wipe out Bonus ６０億"
+                                                           : "Wipe out Bonus ３０億");
     if (t > 4000) {
         const unsigned int totalColour = MakeColor(240, 100, 120);
         PrintCentred(60, font24, totalColour, "《TOTAL SCORE》");
@@ -135,5 +137,6 @@ void UpdateRoundEndInput() {
         gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
     gSession.screenState = ScreenStory;
     gSession.inputWait = 10;
-    PlayMusicFile(gStory.storyStep >= 140 ? "media\\tamco02.mid" : "media\\tamco05.mid", PlayLoop);
+    PlayMusicFile(gStory.storyStep >= HostTuneStep ? "media\\tamco02.mid" : "media\\tamco05.mid",
+                  PlayLoop);
 }

@@ -8,6 +8,7 @@
 #include "setup/adviser_lines.h"
 #include "setup/setup_state.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 #include <cmath>
 
@@ -16,7 +17,8 @@ namespace {
 constexpr int PointBudget = 17;
 constexpr int StartRowY = 100, FirstParamY = 140, LastParamY = 300, RowStep = 40;
 constexpr int ParamR = 1, ParamF = 3;
-constexpr int StoryNoRaiseStep = 109; // the match where R and F stay as the story set them
+constexpr int StoryNoRaiseStep =
+    SemifinalHandOffStep; // the match where R and F stay as the story set them
 
 const char* const playTunes[3] = {"media\\tamsp07.mid", "media\\tamco06.mid", "media\\tamco01.mid"};
 

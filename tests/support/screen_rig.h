@@ -64,6 +64,7 @@ class InProcess : public ::testing::Test {
         PlatformBeginPass(0);
         PlatformSetHandlerPhase(true); // waits and flips show up in the trace
     }
+    static void TearDownTestSuite() { EndMedia(); }
     void SetUp() override {
         trace = tmpfile();
         texts = tmpfile();

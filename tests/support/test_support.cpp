@@ -44,13 +44,16 @@ void WriteFile(const std::string& path, const std::string& text) {
 void StartHeadless(unsigned int seed) {
     static bool started = false;
     PlatformConfig c;
-    c.headless = true;
+    c.backend = PlatformBackend::Offscreen;
     c.seeded = true;
     c.seed = seed;
     c.mediaRoot = ZENTARIS_MEDIA_DIR;
     PlatformConfigure(c);
-    if (!started && InitMedia() != 0) throw std::runtime_error("InitMedia failed");
+    if (started) return;
+    if (InitMedia() != 0) throw std::runtime_error("InitMedia failed");
     started = true;
+    // Fonts and sounds are closed before the process ends, so only real leaks are reported.
+    std::atexit([] { EndMedia(); });
 }
 
 namespace {
@@ -126,7 +129,7 @@ void StartGameIn(const TempDir& dir, unsigned int seed) {
     PrepareMedia(dir);
     if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("cannot enter " + dir.path);
     PlatformConfig c;
-    c.headless = true;
+    c.backend = PlatformBackend::Offscreen;
     c.seeded = true;
     c.seed = seed;
     PlatformConfigure(c);

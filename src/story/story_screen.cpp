@@ -1,0 +1,369 @@
+#include "story/story_screen.h"
+
+#include "app/assets.h"
+#include "app/main_loop.h"
+#include "app/session_state.h"
+#include "platform/platform.h"
+#include "records/records_state.h"
+#include "round/round_state.h"
+#include "setup/setup_state.h"
+#include "story/story_script.h"
+#include "story/story_state.h"
+#include "story/story_steps.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int PageX = 90, PageY = 365, LineGap = 25;
+constexpr int TipX = 100;
+constexpr int StepBlock = 20; // an automatic step's successor runs in the same pass within one
+
+unsigned int PageColour() {
+    return MakeColor(250, 150, 50);
+}
+
+const ScriptStep* RowFor(int step) {
+    return step ? FindScriptStep(step, gStory.matchResult, gStory.storyTotal) : nullptr;
+}
+
+bool IsPage(const ScriptStep* s) {
+    if (!s) return false;
+    switch (s->kind) {
+    case StepExclamation:
+    case StepDialogue:
+    case StepResult:
+    case StepDefeat:
+    case StepAward:
+    case StepByPoints:
+    case StepEndCard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCue(const ScriptStep* s) {
+    if (!s) return false;
+    switch (s->kind) {
+    case StepSoundCue:
+    case StepMusicCue:
+    case StepPassThrough:
+    case StepOpponentTurn:
+    case StepLoseExit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OnDefeatPage() {
+    const ScriptStep* s = RowFor(gStory.pageStep);
+    return s && s->kind == StepDefeat;
+}
+
+// An automatic step at `from` has run: the step it led to is drawn in this pass when it
+// follows in the same block of twenty.
+void ShowFollowingPage(int from) {
+    int step = gStory.storyStep;
+    if (step > from && step / StepBlock == from / StepBlock && IsPage(RowFor(step)))
+        gStory.pageStep = step;
+}
+
+// Every way out of the story ends here, after the story's music has stopped: the ranking
+// screen, and the checkpoint for the next story of the run.
+void ToRanking() {
+    gStory.storyStep = StoryOffStep;
+    gSession.inputWait = 10;
+    gStory.storyShortcutStep = CheckpointStep;
+    gSession.screenState = ScreenRanking;
+    gSession.screenPage = 1;
+    PlayMusicFile("media\\tamsp12.mid", PlayLoop);
+}
+
+// A score page's listed line is a format with the opponent's score; every other line is
+// printed as it stands.
+bool IsScoreFormat(const char* line) {
+    const char* field = std::strstr(line, "%d");
+    return field && !std::strchr(field + 1, '%') && std::strchr(line, '%') == field;
+}
+
+void DrawLines(const ScriptStep& s, int x, int y, unsigned int colour, int scoreLine) {
+    for (int i = 0; i < LineCount(s); ++i) {
+        const char* line = s.words[i];
+        if (scoreLine == i + 1 && IsScoreFormat(line))
+            PrintfWithFont(x, y + LineGap * i, colour, font18, line, gStory.opponentScore);
+        else
+            PrintfWithFont(x, y + LineGap * i, colour, font18, "%s", line);
+    }
+}
+
+void DrawCentred(int y, int font, unsigned int colour, const char* text) {
+    int w = MeasureTextWithFont(font, "%s", text);
+    PrintfWithFont(320 - w / 2, y, colour, font, "%s", text);
+}
+
+void DrawEndCard(const ScriptStep& s) {
+    DrawStoryScene(s.picture);
+    DrawCentred(220, font32, MakeColor(250, 250, 250), "Story fin.");
+}
+
+// Nested frames at brightness first, first + change, ...: they present themselves with
+// FlipScreen, read no input, and are the scene change, hand-off or ending itself.
+template <typename Draw> void Fade(int first, int change, int frames, Draw draw) {
+    for (int i = 0; i < frames; ++i) {
+        int v = first + change * i;
+        SetBrightness(v, v, v);
+        draw();
+        FlipScreen();
+    }
+}
+
+void SceneChange(const ScriptStep& s) {
+    Fade(255, -8, 32, [&] { DrawStoryScene(s.picture); });
+    if (s.music) StopMusicFile();
+    ReplaceStoryBackground(s.background);
+    if (s.music) PlayMusicFile(s.music, PlayLoop);
+    Fade(0, 8, 32, [&] { DrawStoryScene(s.incoming); });
+    gStory.storyStep += 1;
+}
+
+void HandOff(const ScriptStep& s) {
+    // Below 0 the brightness clamps: the last sixteen frames are black.
+    Fade(255, -16, 32, [&] { DrawStoryScene(s.picture); });
+    const StoryMatch* m = MatchAt(s.step);
+    if (m && m->rule == RuleMinimumRF) {
+        gSetup.paramLevel[1] = 1; // R and F start the match at their minimum
+        gSetup.paramLevel[3] = 1;
+    }
+    gSession.screenState = ScreenSetup;
+    SetBrightness(255, 255, 255);
+}
+
+void Dim(const ScriptStep& s) {
+    Fade(255, -1, 64, [&] { DrawStoryScene(s.picture); });
+    gStory.storyStep += 1;
+}
+
+// Goes on from the dim's level without a jump.
+void FinalFade(const ScriptStep& s) {
+    Fade(191, -8, 24, [&] { DrawEndCard(s); });
+    StopMusicFile();
+    SetBrightness(255, 255, 255);
+    ToRanking();
+}
+
+void OpponentTurnEnds(const ScriptStep& s) {
+    const StoryMatch* m = MatchAt(s.step);
+    PlaySound(sndSoft003, PlayBack, 1);
+    gStory.storyStep += 1;
+    gSession.inputWait = 10;
+    if (!m) return;
+    int posted = m->factor * gStory.continuesLeft + m->base;
+    for (int i = 0; i < m->dice; ++i) posted += RandomUpTo(m->diceMax);
+    gStory.opponentScore = posted;
+    gStory.matchResult = 0;
+    gStory.storyShortcutStep = m->resumeStep;
+    if (gRecords.storyResult < m->lossCode) gRecords.storyResult = m->lossCode;
+}
+
+// The two colours of the retry panel, cycling every 36 frames.
+void RetryColours(unsigned int& a, unsigned int& b) {
+    double angle = DegToRad((float)((gSession.frameCounter % 36u) * 10u));
+    a = MakeColor((int)(150 + 100 * std::sin(angle)), (int)(200 + 50 * std::cos(angle)),
+                  (int)(150 - 100 * std::sin(angle)));
+    b = MakeColor((int)(150 + 100 * std::cos(angle)), 200, (int)(150 - 100 * std::cos(angle)));
+}
+
+void DrawRetryPanel() {
+    unsigned int colourA, colourB;
+    RetryColours(colourA, colourB);
+    DrawRect(80, 275, 560, 309, MakeColor(10, 10, 10), 1);
+    if (gStory.continuesLeft > 0) {
+        int w = MeasureTextWithFont(font24, "%s", "やめる≪ リトライ(残り3回) ≫続ける");
+        int x = 320 - w / 2;
+        PrintfWithFont(x, 280, colourA, font24, "%s", "やめる≪ リトライ(　　 　) ≫続ける");
+        PrintfWithFont(x, 280, colourB, font24, "　　　　 　　　　 残り%d回  　　　　",
+                       gStory.continuesLeft);
+    } else {
+        DrawCentred(280, font24, colourA, "リトライ不可(残りゼロ)");
+    }
+}
+
+// With a continue left the panel owns the keys: left quits, right starts the continue.
+void UpdateRetryPanel() {
+    if (gStory.continuesLeft <= 0) return;
+    gStory.storyFlag = 1;
+    if (gSession.inputWait != 0) return;
+    int d = ReadDirection();
+    if (d == DirLeft) {
+        StopMusicFile();
+        PlaySound(sndBuuu, PlayBack, 1);
+        ToRanking();
+    } else if (d == DirRight) {
+        StopMusicFile();
+        PlaySound(sndCursor12, PlayBack, 1);
+        gSession.inputWait = 1025;
+    }
+}
+
+} // namespace
+
+void ReplaceStoryBackground(const char* file) {
+    // Each scene's picture is 640x480: keeping every one loaded would grow with the story.
+    DeleteImage(imgStoryBack);
+    imgStoryBack = LoadImage(file);
+}
+
+void UpdateStoryStart() {
+    gStory.storyFlag = 0;
+    gStory.cueStep = 0;
+    gStory.pageStep = 0;
+    const int start = gStory.storyStep;
+    const ScriptStep* s = RowFor(start);
+    if (!s) return;
+    if (IsPage(s)) {
+        gStory.pageStep = start;
+        return;
+    }
+    if (IsCue(s)) {
+        if (s->kind == StepOpponentTurn) ResetForNextRound();
+        gStory.cueStep = start;
+        return;
+    }
+    switch (s->kind) {
+    case StepSceneChange:
+        SceneChange(*s);
+        break;
+    case StepHandOff:
+        HandOff(*s);
+        break;
+    case StepDim:
+        Dim(*s);
+        break;
+    case StepFinalFade:
+        FinalFade(*s);
+        break;
+    default:
+        break;
+    }
+    ShowFollowingPage(start);
+}
+
+void DrawStoryCue() {
+    const ScriptStep* s = RowFor(gStory.cueStep);
+    if (s && !s->blank) DrawStoryScene(s->picture);
+}
+
+void UpdateStoryCue() {
+    const ScriptStep* s = RowFor(gStory.cueStep);
+    if (!s) return;
+    switch (s->kind) {
+    case StepSoundCue:
+        PlaySound(sndSurroundings10, PlayBack, 1);
+        gStory.storyStep += 1;
+        break;
+    case StepMusicCue:
+        StopMusicFile();
+        PlayMusicFile(s->music, PlayLoop);
+        gStory.storyStep += 1;
+        break;
+    case StepPassThrough:
+        gStory.storyStep += 1;
+        break;
+    case StepOpponentTurn:
+        OpponentTurnEnds(*s);
+        break;
+    case StepLoseExit:
+        gStory.storyStep = LeaveStep;
+        break;
+    default:
+        break;
+    }
+    ShowFollowingPage(gStory.cueStep);
+}
+
+void DrawStoryPage() {
+    const ScriptStep* s = RowFor(gStory.pageStep);
+    if (!s) return;
+    switch (s->kind) {
+    case StepExclamation:
+        DrawStoryScene(s->picture);
+        DrawImage(300, 60, imgBalloon1, 1);
+        if (s->words[0]) PrintfWithFont(320, 80, PageColour(), font22, "%s", s->words[0]);
+        break;
+    case StepDialogue:
+    case StepResult:
+    case StepAward:
+    case StepByPoints:
+        DrawStoryScene(s->picture);
+        DrawLines(*s, PageX, PageY, PageColour(), s->scoreLine);
+        break;
+    case StepDefeat:
+        DrawStoryScene(s->picture);
+        DrawCentred(160, font100, MakeColor(230, 30, 30), "YOU LOST");
+        DrawImage(0, 340, imgBalloon4, 1);
+        DrawRetryPanel();
+        break;
+    case StepEndCard:
+        DrawEndCard(*s);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateStoryPage() {
+    const ScriptStep* s = RowFor(gStory.pageStep);
+    if (!s) return;
+    if (s->kind == StepAward) {
+        int code = ShieldPlacement(ShieldForPoints(gStory.storyTotal));
+        if (gRecords.storyResult < code) gRecords.storyResult = code;
+    } else if (s->kind == StepDefeat) {
+        UpdateRetryPanel();
+    }
+}
+
+void DrawRetryRule() {
+    if (!OnDefeatPage()) return;
+    unsigned int rule = MakeColor(250, 140, 30);
+    DrawLineSeg(100, 260, 540, 260, rule);
+    DrawLineSeg(100, 262, 540, 262, rule);
+}
+
+void UpdateRetryFade() {
+    if (!OnDefeatPage()) return;
+    if (gSession.inputWait >= 1000) {
+        int v = 10 * (gSession.inputWait - 1001);
+        SetBrightness(v, v, v);
+    }
+    if (gSession.inputWait == 1000) {
+        PlayMusicFile("media\\tamco05.mid", PlayLoop);
+        gStory.storyStep = gStory.storyShortcutStep;
+        gSession.inputWait = 10;
+        SetBrightness(255, 255, 255);
+        gStory.continuesLeft -= 1;
+    }
+}
+
+void DrawDefeatTips() {
+    const ScriptStep* s = RowFor(gStory.pageStep);
+    if (!s || s->kind != StepDefeat) return;
+    unsigned int grey = MakeColor(100, 100, 100);
+    PrintfWithFont(TipX, 360, grey, font18, "%s", "【攻略のヒント】");
+    DrawLines(*s, TipX, 385, grey, 0);
+}
+
+void UpdateStoryEnd() {
+    if (gStory.storyStep >= LeaveStep) {
+        StopMusicFile();
+        ToRanking();
+    }
+    if (gSession.inputWait > 0) gSession.inputWait -= 1;
+    if (gSession.inputWait == 0 && gStory.storyFlag == 0 && ReadDirection() != DirNone) {
+        PlaySound(sndCursor31, PlayBack, 1);
+        gStory.storyStep += 1;
+        gSession.inputWait = 10;
+    }
+}
