@@ -17,6 +17,7 @@
 #include "story/story_screen.h"
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -86,6 +87,7 @@ int RunGame(const LoopHooks* hooks) {
         PlatformBeginPass((int)gSession.frameCounter);
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
+        for (std::string dropped; PlatformTakeDroppedFile(dropped);) QueueReplayFile(dropped);
         StartQueuedReplay();
         // A watched round fast-forwards by running passes that are drawn but not shown.
         for (int more = WatchPassesPerFrame() - 1; more > 0; --more) {

@@ -35,6 +35,8 @@ void PlatformSetHandlerPhase(bool inHandler);
 // Scripted input (off-screen and null backends) and control.
 void PlatformSetKeys(int padBits, bool escape);
 void PlatformRequestClose();
+// A file dropped on the window since the last call, oldest first (the window backend only).
+bool PlatformTakeDroppedFile(std::string& path);
 
 // Runner outputs.
 void PlatformSetTraceFile(FILE* file);

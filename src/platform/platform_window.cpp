@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -22,6 +24,7 @@ bool minimized = false;
 // Presses seen since the last pass, so that a tap shorter than a frame still counts once.
 int latchedPad = 0;
 bool latchedEscape = false;
+std::vector<std::string> droppedFiles; // dropped on the window, not yet taken
 
 void OpenPad(int index) {
     if (pad || !SDL_IsGameController(index)) return;
@@ -105,6 +108,12 @@ void HandleEvent(const SDL_Event& e) {
         }
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) latchedEscape = true;
         latchedPad |= PadBitsFromKey(e.key.keysym.scancode);
+        break;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            droppedFiles.push_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
         latchedPad |= PadBitsFromButton(e.cbutton.button);
@@ -264,3 +273,10 @@ std::unique_ptr<Input> MakeDeviceInput() {
 }
 
 } // namespace plat
+
+bool PlatformTakeDroppedFile(std::string& path) {
+    if (plat::droppedFiles.empty()) return false;
+    path = plat::droppedFiles.front();
+    plat::droppedFiles.erase(plat::droppedFiles.begin());
+    return true;
+}

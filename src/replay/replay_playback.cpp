@@ -26,6 +26,7 @@ void BeginWatching(const Replay& replay) {
     playerStory = gStory;
     gReplay.watching = true;
     gReplay.watched = replay;
+    SetWindowTitle("Zentaris - REPLAY");
     StartReplayRound(replay);
     StopMusicFile();
     PlayNextRoundTune();
@@ -44,6 +45,7 @@ bool WatchReplayFile(const std::string& path) {
 
 void EndWatching() {
     gReplay.watching = false;
+    SetWindowTitle("Zentaris");
     gSetup = playerSetup;
     gStory = playerStory;
     StartSteering(SteerLive);
