@@ -79,6 +79,7 @@ bool SameResults(const ReplayResults& a, const ReplayResults& b) {
 } // namespace
 
 Verdict VerifyReplay(const Replay& replay) {
+    gRoundView.unseen = true;
     Verdict v;
     const int claimedPasses = replay.results.passes;
     const int lastClaimed = claimedPasses - 1;
@@ -101,6 +102,7 @@ Verdict VerifyReplay(const Replay& replay) {
     else if (HashRound() != replay.hashes[replay.hashCount - 1])
         bad(pass);
     CompleteTally();
+    gRoundView.unseen = false;
     v.results = RoundResults(pass + 1);
     if (v.firstBadPass < 0 && !SameResults(v.results, replay.results)) v.firstBadPass = lastClaimed;
     v.ok = v.firstBadPass < 0;

@@ -143,7 +143,7 @@ void Turn(StepScratch& step, int j) {
     }
 
     // Seen as it stands now, even if it is eaten or dies below.
-    gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
+    if (!gRoundView.unseen) gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
 
     int r = RandomUpTo(12000);
     if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0)
