@@ -1,5 +1,8 @@
 #include "bench_support.h"
 
+#include "app/data_paths.h"
+#include "platform/platform_control.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -41,11 +44,11 @@ std::string Machine() {
     return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores, load " + load;
 }
 
-std::string ExecutableDir() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = 0;
-    std::string s = buf;
-    return s.substr(0, s.rfind('/'));
+void ConfigureOffscreen(uint32_t seed) {
+    PlatformConfig config;
+    config.backend = PlatformBackend::Offscreen;
+    config.seeded = true;
+    config.seed = seed;
+    if (access("media", R_OK) != 0) config.mediaRoot = ProgramFolder() + "/media";
+    PlatformConfigure(config);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 using Clock = std::chrono::steady_clock;
@@ -12,4 +13,5 @@ double Micros(Clock::time_point a, Clock::time_point b);
 double CpuMicros();
 // The CPU model, its cores and the load average, as the figures are read against them.
 std::string Machine();
-std::string ExecutableDir();
+// The game off-screen with the seed, its media from the build beside the benchmark.
+void ConfigureOffscreen(uint32_t seed);

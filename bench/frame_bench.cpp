@@ -153,12 +153,7 @@ int main(int argc, char** argv) {
     }
     if (verify) return RunVerifyBench(seed);
 
-    PlatformConfig config;
-    config.backend = PlatformBackend::Offscreen;
-    config.seeded = true;
-    config.seed = seed;
-    if (access("media", R_OK) != 0) config.mediaRoot = ExecutableDir() + "/media";
-    PlatformConfigure(config);
+    ConfigureOffscreen(seed);
 
     LoopHooks hooks;
     hooks.beforePass = BeforePass;

@@ -5,6 +5,7 @@
 
 #include "bench_support.h"
 
+#include "app/data_paths.h"
 #include "app/main_loop.h"
 #include "app/session_state.h"
 #include "platform/platform.h"
@@ -79,7 +80,7 @@ double Median(std::vector<double> v) {
 
 // The verifier as a server runs it: a process of its own, start-up included.
 double CommandMillis(const std::string& replay) {
-    const std::string runner = ExecutableDir() + "/zentaris-headless";
+    const std::string runner = ProgramFolder() + "/zentaris-headless";
     char* argv[] = {(char*)runner.c_str(), (char*)"--verify", (char*)replay.c_str(), nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -107,12 +108,7 @@ int RunVerifyBench(uint32_t seed) {
         return 1;
     }
     SetReplayFolder(folder);
-    PlatformConfig config;
-    config.backend = PlatformBackend::Offscreen;
-    config.seeded = true;
-    config.seed = seed;
-    if (access("media", R_OK) != 0) config.mediaRoot = ExecutableDir() + "/media";
-    PlatformConfigure(config);
+    ConfigureOffscreen(seed);
     DrawnRound drawn;
     LoopHooks hooks;
     hooks.started = StartRound;
