@@ -2,10 +2,14 @@
 // off-screen into the back buffer, and how long the round's simulation alone takes.
 //
 //   zentaris-bench [--passes N] [--seed N]
+//   zentaris-bench --verify [--seed N]   (verify_bench.cpp: a replay checked against drawing)
 //
 // Start-up is timed from the program's start to the first presented frame. The round is
 // kept at full load between passes (free slots refilled, stamina and clock topped up)
 // outside the timed part, while the amoeba sweeps the dish and eats.
+#include "bench_support.h"
+#include "verify_bench.h"
+
 #include "app/main_loop.h"
 #include "app/session_state.h"
 #include "platform/platform.h"
@@ -27,8 +31,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Bench {
     Clock::time_point start;
     double startupMs = 0;
@@ -40,18 +42,6 @@ struct Bench {
     long liveSum = 0;
     std::mt19937 rng{12345};
 };
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-// This thread's own CPU time: on a shared machine it leaves out the waits for other
-// processes that the wall clock counts.
-double CpuMicros() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 // Refills every free slot with a bacterium somewhere in the dish, keeping the counts right.
 void FillDish(Bench& b) {
@@ -141,64 +131,29 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-std::string Machine() {
-    FILE* f = fopen("/proc/cpuinfo", "r");
-    std::string model = "unknown CPU";
-    if (f) {
-        char line[512];
-        while (fgets(line, sizeof line, f)) {
-            if (strncmp(line, "model name", 10) == 0) {
-                const char* colon = strchr(line, ':');
-                if (colon) model = colon + 2;
-                model.erase(model.find_last_not_of("\n ") + 1);
-                break;
-            }
-        }
-        fclose(f);
-    }
-    std::string load;
-    if (FILE* l = fopen("/proc/loadavg", "r")) {
-        char buf[64] = "";
-        if (fgets(buf, sizeof buf, l))
-            load = std::string(buf).substr(0, std::string(buf).find(' '));
-        fclose(l);
-    }
-    // Other processes on the machine show in the 99th percentile; the load says how many.
-    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores, load " + load;
-}
-
-std::string ExecutableDir() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = 0;
-    std::string s = buf;
-    return s.substr(0, s.rfind('/'));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     Bench bench;
     bench.start = Clock::now();
     uint32_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--passes"))
-            bench.passes = std::max(1, atoi(argv[i + 1]));
-        else if (!strcmp(argv[i], "--seed"))
-            seed = (uint32_t)strtoul(argv[i + 1], nullptr, 10);
+    bool verify = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool valued = i + 1 < argc;
+        if (!strcmp(argv[i], "--verify"))
+            verify = true;
+        else if (valued && !strcmp(argv[i], "--passes"))
+            bench.passes = std::max(1, atoi(argv[++i]));
+        else if (valued && !strcmp(argv[i], "--seed"))
+            seed = (uint32_t)strtoul(argv[++i], nullptr, 10);
         else {
-            fprintf(stderr, "usage: zentaris-bench [--passes N] [--seed N]\n");
+            fprintf(stderr, "usage: zentaris-bench [--passes N] [--seed N] [--verify]\n");
             return 2;
         }
     }
+    if (verify) return RunVerifyBench(seed);
 
-    PlatformConfig config;
-    config.backend = PlatformBackend::Offscreen;
-    config.seeded = true;
-    config.seed = seed;
-    if (access("media", R_OK) != 0) config.mediaRoot = ExecutableDir() + "/media";
-    PlatformConfigure(config);
+    ConfigureOffscreen(seed);
 
     LoopHooks hooks;
     hooks.beforePass = BeforePass;

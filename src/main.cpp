@@ -6,6 +6,8 @@
 #include "app/main_loop.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
+#include "replay/replay_file.h"
+#include "replay/replay_playback.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@ namespace {
 struct Options {
     bool help = false;
     bool version = false;
+    std::string replay; // a replay to watch first
 };
 
 // Every option of the game. One with a valueName takes the next argument as its value.
@@ -31,6 +34,8 @@ const OptionRule optionRules[] = {
     {"--help", nullptr, [](Options& o, const char*) { o.help = true; },
      "show this help, and where this copy reads its media and keeps its records"},
     {"--version", nullptr, [](Options& o, const char*) { o.version = true; }, "show the version"},
+    {"--replay", "FILE", [](Options& o, const char* file) { o.replay = file; },
+     "watch a replay (.ztr) from its round's start to its tally, then go on at the title"},
 };
 
 void PrintUsage(FILE* out) {
@@ -120,6 +125,21 @@ int main(int argc, char** argv) {
     if (options.help) {
         PrintHelp(paths);
         return 0;
+    }
+    if (!options.replay.empty()) {
+        // Read now, from where the game was started: a bad file is reported before any
+        // window opens.
+        if (options.replay[0] != '/') {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof cwd)) options.replay = std::string(cwd) + "/" + options.replay;
+        }
+        static Replay replay;
+        if (!ReadReplayFile(options.replay, replay, error)) {
+            fprintf(stderr, "zentaris: cannot watch %s: %s\n", options.replay.c_str(),
+                    error.c_str());
+            return 2;
+        }
+        QueueReplayFile(options.replay);
     }
     PlatformConfig config;
     if (!EnterRecordsFolder(paths, config)) return 1;

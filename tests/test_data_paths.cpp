@@ -24,14 +24,20 @@ TEST(Options, HelpVersionAndBadArguments) {
     } cases[] = {
         {{"--help"},
          0,
-         {"usage: zentaris [--help] [--version]\n", "--version", "(run from its build tree)",
-          "reads its media from\n  " + build + "/media\n",
+         {"usage: zentaris [--help] [--version] [--replay FILE]\n", "--version", "--replay FILE",
+          "(run from its build tree)", "reads its media from\n  " + build + "/media\n",
           "keeps its records in\n  " + build + "\n"},
          {}},
         {{"--version"}, 0, {"zentaris " + zt::ProjectVersion() + "\n"}, {}},
         {{"--frobnicate"}, 2, {}, {"zentaris: unknown option --frobnicate\n", "usage: zentaris"}},
         {{"score.zts"}, 2, {}, {"zentaris: unexpected argument score.zts\n", "usage: zentaris"}},
         {{"--help", "--bogus"}, 2, {}, {"unknown option --bogus"}},
+        {{"--replay"}, 2, {}, {"zentaris: --replay needs FILE\n"}},
+        {{"--replay", "nowhere.ztr"},
+         2,
+         {},
+         {"zentaris: cannot watch ", "nowhere.ztr: No such file"}},
+        {{"--replay", "/dev/null"}, 2, {}, {"zentaris: cannot watch /dev/null: empty file\n"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {ZENTARIS_GAME};

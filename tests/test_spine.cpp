@@ -272,18 +272,21 @@ TEST_F(Reset, PutsEveryRoundValueBack) {
 }
 
 TEST_F(Reset, TheFinalScattersGreenBacteriaOnly) {
-    gStory.storyStep = 131;
-    ResetRound();
-    EXPECT_EQ(0, gRound.redCount);
-    EXPECT_EQ(0, gRound.blueCount);
-    int live = 0;
-    for (const Bacterium& b : gRound.bacteria)
-        if (b.age > 0) {
-            ++live;
-            EXPECT_EQ(Green, b.colour);
-        }
-    EXPECT_EQ(live, gRound.greenCount);
-    EXPECT_GT(live, 600);
+    // At the opponent's turn (131), and again when its round starts from the setup (135).
+    for (int step : {131, 135}) {
+        gStory.storyStep = step;
+        ResetRound();
+        EXPECT_EQ(0, gRound.redCount) << step;
+        EXPECT_EQ(0, gRound.blueCount) << step;
+        int live = 0;
+        for (const Bacterium& b : gRound.bacteria)
+            if (b.age > 0) {
+                ++live;
+                EXPECT_EQ(Green, b.colour);
+            }
+        EXPECT_EQ(live, gRound.greenCount) << step;
+        EXPECT_GT(live, 600) << step;
+    }
 }
 
 TEST_F(Reset, SameSeedSameDish) {

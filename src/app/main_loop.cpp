@@ -9,11 +9,16 @@
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "replay/replay_playback.h"
+#include "replay/replay_record.h"
+#include "replay/replay_store.h"
 #include "round/play_screen.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
 #include "setup/setup_state.h"
 #include "story/story_screen.h"
+
+#include <string>
 
 namespace {
 
@@ -28,10 +33,11 @@ const ScreenPass screens[9] = {
     {},
     /* ScreenTitle */ {{DrawTitle, UpdateTitle, DrawTitleStoryBox}},
     /* ScreenSetup */ {{UpdateSetup, DrawSetup, UpdateSetupInput}},
-    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, DrawPlay}},
-    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, UpdateRoundEndInput}},
-    /* ScreenNiceGame */ {{UpdateNiceGame, DrawNiceGame, UpdateRoundEndInput}},
-    /* ScreenRanking */ {{UpdateNameEntry, DrawRanking, UpdateRanking}},
+    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, NoteRoundPass, DrawPlay, DrawReplayMark}},
+    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
+    /* ScreenNiceGame */
+    {{UpdateNiceGame, DrawNiceGame, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
+    /* ScreenRanking */ {{UpdateNameEntry, NoteRankingName, DrawRanking, UpdateRanking}},
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
     /* ScreenStory */
     {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
@@ -55,6 +61,7 @@ void ResetForNextRound() {
 
 void StartSession() {
     ReadScoreFile();
+    LoadRankedReplays();
     LoadAssets();
     SetDefaultLevels();
     ResetTitleCursor();
@@ -68,6 +75,7 @@ int RunGame(const LoopHooks* hooks) {
     if (InitMedia() == -1) return -1;
     StartSession();
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
+    if (hooks && hooks->started) hooks->started(hooks->context);
 
     // A turn presents one frame. It is a pass of the game unless the game is paused; then
     // the loop still turns on the tick grid, showing the pause frame, and frameCounter and
@@ -78,9 +86,19 @@ int RunGame(const LoopHooks* hooks) {
         if (ProcessMessage() != 0) break;
         if (IsKeyDown(KeyEscape)) break;
         WatchWindowShape();
+        for (std::string dropped; PlatformTakeDroppedFile(dropped);) QueueReplayFile(dropped);
         if (UpdatePause()) {
             FlipScreen();
         } else {
+            StartQueuedReplay();
+            // A watched round fast-forwards by running passes that are drawn but not shown.
+            for (int more = WatchPassesPerFrame() - 1; more > 0; --more) {
+                ClearScreen();
+                PlatformSetHandlerPhase(true);
+                RunScreen(gSession.screenState);
+                PlatformSetHandlerPhase(false);
+                gSession.frameCounter += 1;
+            }
             ClearScreen();
             PlatformSetHandlerPhase(true);
             RunScreen(gSession.screenState);
@@ -95,6 +113,7 @@ int RunGame(const LoopHooks* hooks) {
     }
     // Escape or a closed window must not lose a name typed, a story placement or a speed.
     SaveRecordsIfChanged();
+    FinishReplays();
     EndMedia();
     return 0;
 }

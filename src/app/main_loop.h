@@ -5,6 +5,8 @@
 // The hooks count turns of the loop: a turn is a pass of the game, or a paused frame. Without
 // a pause a turn's number is the frameCounter of its pass.
 struct LoopHooks {
+    // After start-up, before the first turn.
+    void (*started)(void* context) = nullptr;
     // Before the tests of turn `turn`; false ends the loop as if the window had closed.
     bool (*beforePass)(unsigned int turn, void* context) = nullptr;
     // After turn `turn` has been presented (and its pass counted).

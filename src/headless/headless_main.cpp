@@ -4,8 +4,15 @@
 #include "app/main_loop.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
+#include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
+#include "replay/replay_file.h"
+#include "replay/replay_playback.h"
+#include "replay/replay_sim.h"
+#include "replay/replay_state.h"
+#include "replay/replay_store.h"
+#include "app/session_state.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +31,7 @@ namespace {
 struct Runner {
     unsigned long long frames = ULLONG_MAX;
     std::vector<KeyRange> keys;
+    const Replay* watch = nullptr; // --replay: the round to play instead of a key script
     std::multimap<unsigned int, std::string> shots, dumps, texts;
     FILE* textFile = nullptr;
     bool failed = false; // an output could not be written: the run ends, exit code 2
@@ -33,7 +41,8 @@ void Usage(const char* message) {
     fprintf(stderr,
             "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
             "[--keys FILE] [--realtime] [--null] [--shot N:FILE.png]... [--dump N:FILE.json]... "
-            "[--texts N:FILE]... [--trace FILE])\n",
+            "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR]; "
+            "or zentaris-headless --verify FILE)\n",
             message);
     exit(2);
 }
@@ -93,13 +102,32 @@ std::string ExecutableDir() {
     return s.substr(0, s.rfind('/'));
 }
 
+void StartWatching(void* context) {
+    BeginWatching(*static_cast<Runner*>(context)->watch);
+}
+
+// A watched round: its directions come from the replay; after the tally a direction leaves
+// the end screen as soon as it may, and the run ends back at the title.
+bool WatchKeys() {
+    if (!gReplay.watching) return false;
+    const int screen = gSession.screenState;
+    const bool leave = (screen == ScreenDryUp || screen == ScreenNiceGame) &&
+                       NowMillis() - gSession.inputWait > 5000;
+    PlatformSetKeys(leave ? PadDown : 0, false);
+    return true;
+}
+
 bool BeforePass(unsigned int pass, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     if (pass >= r.frames || r.failed) return false;
-    int bits, keys;
-    bool escape;
-    KeysForPass(r.keys, pass, bits, escape, keys);
-    PlatformSetKeys(bits, escape, keys);
+    if (r.watch) {
+        if (!WatchKeys()) return false;
+    } else {
+        int bits, keys;
+        bool escape;
+        KeysForPass(r.keys, pass, bits, escape, keys);
+        PlatformSetKeys(bits, escape, keys);
+    }
     auto t = r.texts.equal_range(pass);
     if (t.first != t.second) {
         r.textFile = fopen(t.first->second.c_str(), "w");
@@ -146,6 +174,47 @@ void AfterPass(unsigned int pass, void* context) {
     }
 }
 
+// The name as JSON: CP-932 letters, the half-width middle dot as its Unicode character.
+std::string NameJson(const Replay& replay) {
+    if (!replay.named) return "null";
+    std::string s = "\"";
+    for (int c : replay.name) s += c == 165 ? "\uff65" : std::string(1, (char)c);
+    return s + "\"";
+}
+
+std::string JsonText(const std::string& text) {
+    std::string s = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += (unsigned char)c < 0x20 ? ' ' : c;
+    }
+    return s + "\"";
+}
+
+// --verify: the round played again without drawing, one JSON line; 0 when it holds, 1 when
+// a hash or a result differs, 2 when the file cannot be read.
+int Verify(const std::string& path, PlatformConfig config) {
+    config.backend = PlatformBackend::Null; // no window, sound or media: the rules alone
+    PlatformConfigure(config);
+    InitMedia();
+    static Replay replay;
+    std::string error;
+    if (!ReadReplayFile(path, replay, error)) {
+        fprintf(stderr, "zentaris-headless: %s: %s\n", path.c_str(), error.c_str());
+        printf("{\"ok\":false,\"error\":%s}\n", JsonText(error).c_str());
+        return 2;
+    }
+    const Verdict v = VerifyReplay(replay);
+    const ReplayResults& r = v.results;
+    printf("{\"ok\":%s,\"finalScore\":%u,\"score\":%u,\"maxCombo\":%d,\"maxFrameAverage\":%d,"
+           "\"eaten\":%d,\"endReason\":%d,\"passes\":%d,\"paramCode\":%d,\"name\":%s,"
+           "\"firstBadPass\":%s}\n",
+           v.ok ? "true" : "false", r.finalScore, r.score, r.maxCombo, r.maxFrameAverage,
+           r.eatenCount, r.endReason, r.passes, ReplayParamCode(replay), NameJson(replay).c_str(),
+           v.ok ? "null" : std::to_string(v.firstBadPass).c_str());
+    return v.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,7 +223,7 @@ int main(int argc, char** argv) {
     config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 1;
-    std::string dir, keysFile, traceFile;
+    std::string dir, keysFile, traceFile, verifyFile, replayFile, replayDir;
     char cwdBuf[4096];
     std::string cwd = getcwd(cwdBuf, sizeof cwdBuf) ? cwdBuf : ".";
 
@@ -187,12 +256,33 @@ int main(int argc, char** argv) {
             AddPassFile(runner.texts, value(), cwd, "--texts");
         else if (a == "--trace")
             traceFile = Absolute(value(), cwd);
+        else if (a == "--verify")
+            verifyFile = Absolute(value(), cwd);
+        else if (a == "--replay")
+            replayFile = Absolute(value(), cwd);
+        else if (a == "--replay-dir")
+            replayDir = Absolute(value(), cwd);
         else
             Usage(("unknown argument " + a).c_str());
     }
 
     if (config.backend == PlatformBackend::Null && !runner.shots.empty())
         Usage("--shot needs pixels, and --null draws none");
+    if (!verifyFile.empty()) {
+        if (argc != 3) Usage("--verify takes no other options");
+        return Verify(verifyFile, config);
+    }
+    static Replay watched;
+    if (!replayFile.empty()) {
+        if (!keysFile.empty()) Usage("--replay and --keys both choose the keys");
+        std::string error;
+        if (!ReadReplayFile(replayFile, watched, error)) {
+            fprintf(stderr, "zentaris-headless: %s: %s\n", replayFile.c_str(), error.c_str());
+            return 2;
+        }
+        runner.watch = &watched;
+    }
+    if (!replayDir.empty()) SetReplayFolder(replayDir);
     if (!keysFile.empty()) {
         std::string text, error;
         if (!ReadKeyScriptFile(keysFile, text, error)) Usage(error.c_str());
@@ -220,6 +310,7 @@ int main(int argc, char** argv) {
     PlatformConfigure(config);
     PlatformSetTraceFile(trace);
     LoopHooks hooks;
+    if (runner.watch) hooks.started = StartWatching;
     hooks.beforePass = BeforePass;
     hooks.afterPass = AfterPass;
     hooks.context = &runner;

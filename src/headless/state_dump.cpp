@@ -58,6 +58,8 @@ void WriteStateJson(FILE* out) {
     j.Int("paramCode", gSetup.paramCode);
     j.Int("setupCursorY", gSetup.setupCursorY);
     j.Int("playMusicIndex", gSetup.playMusicIndex);
+    j.Key("roundSeed"); // a string: 64 bits do not survive a JSON reader's doubles
+    fprintf(out, "\"%llu\"", (unsigned long long)gSetup.roundSeed);
     // Round.
     j.Int("amoebaPointCount", amoebaPointCount);
     j.Int("bacteriaSlots", bacteriaSlots);

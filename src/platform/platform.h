@@ -12,6 +12,9 @@
 // or plays nothing.
 #pragma once
 
+// RandomUpTo(n): uniform 0..n, both ends included; the same on every backend.
+#include "platform/platform_random.h"
+
 #include <cstdint>
 
 // Start and end. The game always opens a window (F11 toggles full screen for the player)
@@ -24,7 +27,8 @@ int EndMedia();
 int ProcessMessage(); // non-zero once the window is closed; blocks while it is inactive
 int Delay(int ms);    // pumps messages; returns early when the window is closed or on Escape
 int NowMillis();
-int RandomUpTo(int n); // uniform 0..n, both ends included; the same on every backend
+uint64_t NewRandomSeed();       // a fresh seed drawn from the random numbers
+void SeedRandom(uint64_t seed); // RandomUpTo goes on from this seed alone
 
 // Input: the one source the game reads (the keyboard's bit and game pad 1's together),
 // its four direction bits, and the keys it tests. Escape quits; the others gather several

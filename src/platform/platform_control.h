@@ -40,6 +40,8 @@ void PlatformShowMessage(const char* text);
 // KeyPause and KeyHelp.
 void PlatformSetKeys(int padBits, bool escape, int keys = 0);
 void PlatformRequestClose();
+// A file dropped on the window since the last call, oldest first (the window backend only).
+bool PlatformTakeDroppedFile(std::string& path);
 
 // The player's settings. Volumes are percent of full; the mix is scaled linearly.
 void PlatformSetVolumes(int musicPercent, int effectsPercent);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <random>
 #include <set>
 #include <vector>
 #include <unistd.h>
@@ -47,7 +46,6 @@ Backends ChosenBackends() {
 }
 
 std::string windowTitle = "Zentaris";
-std::mt19937 rng(5489u);
 
 // The player's settings, kept here so that they reach the backends InitMedia starts.
 int musicPercent = 100, effectsPercent = 100;
@@ -101,7 +99,7 @@ using namespace plat;
 
 void PlatformConfigure(const PlatformConfig& c) {
     config = c;
-    if (c.seeded) rng.seed(c.seed);
+    if (c.seeded) SeedRandomWord(c.seed);
 }
 
 void PlatformBeginPass(int pass) {
@@ -148,7 +146,7 @@ int SetWindowTitle(const char* title) {
 int InitMedia() {
     if (mediaStarted) EndMedia(); // a second start begins afresh
     if (!config.seeded)
-        rng.seed((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
+        SeedRandomWord((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
     backends = ChosenBackends();
     paused = false;
     backends.video->SetShape(startFullscreen, startWidth, startHeight);
@@ -194,16 +192,6 @@ int Delay(int ms) {
 
 int NowMillis() {
     return (int)(PlatformNowMicros() / 1000);
-}
-
-int RandomUpTo(int n) {
-    if (n <= 0) return 0;
-    uint64_t range = (uint64_t)n + 1;
-    uint64_t limit = (0x100000000ull / range) * range;
-    for (;;) {
-        uint64_t r = rng();
-        if (r < limit) return (int)(r % range);
-    }
 }
 
 int ReadPadState(PadSource source) {

@@ -30,6 +30,8 @@ extern int scriptedKeys; // 1 << KeyConfirm, KeyPause, KeyHelp
 std::string GameName(const char* path);
 // The file to open for a game name: the media root override when it has the file.
 std::string ResolvePath(const char* path);
+// Seeds RandomUpTo from one 32-bit number (the runner's --seed, or the clock).
+void SeedRandomWord(uint32_t seed);
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "zentaris: missing WHAT NAME[: DETAIL]" on stderr, once per run for each thing missing.
 void LogMissing(const char* what, const std::string& name, const char* detail = nullptr);

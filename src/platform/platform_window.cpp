@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -76,6 +78,7 @@ int KeyBitsFromButton(int button) {
         if (b.button == button) bits |= 1 << b.key;
     return bits;
 }
+std::vector<std::string> droppedFiles; // dropped on the window, not yet taken
 
 void OpenPad(int index) {
     if (pad || !SDL_IsGameController(index)) return;
@@ -174,6 +177,12 @@ void HandleEvent(const SDL_Event& e) {
             closed = true; // like closing the window, Escape also ends a wait in progress
         pendingKeys |= KeyBitsFromKey(e.key.keysym.scancode, e.key.keysym.mod);
         pendingPad |= PadBitsFromKey(e.key.keysym.scancode);
+        break;
+    case SDL_DROPFILE:
+        if (e.drop.file) {
+            droppedFiles.push_back(e.drop.file);
+            SDL_free(e.drop.file);
+        }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
         pendingPad |= PadBitsFromButton(e.cbutton.button);
@@ -393,4 +402,11 @@ std::unique_ptr<Input> MakeDeviceInput() {
 
 void PlatformShowMessage(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zentaris", text, nullptr);
+}
+
+bool PlatformTakeDroppedFile(std::string& path) {
+    if (plat::droppedFiles.empty()) return false;
+    path = plat::droppedFiles.front();
+    plat::droppedFiles.erase(plat::droppedFiles.begin());
+    return true;
 }

@@ -2,13 +2,14 @@
 
 #include "platform/platform.h"
 #include "round/reach.h"
+#include "round/steering.h"
 
 #include <cmath>
 
 namespace {
 
 void Steer() {
-    int bits = ReadPadState(PadKeyboardAndPad1);
+    int bits = ReadSteering();
     if (bits & PadUp) {
         gRound.amoebaVY -= 0.1 * gRound.amoebaSpeed;
         if (gRound.amoebaVY < -gRound.amoebaSpeed) gRound.amoebaVY = -gRound.amoebaSpeed;

@@ -14,8 +14,14 @@ struct StepScratch {
     int frameAverage;
     int eatsThisFrame;
     BodyBounds body;
+    float reach;  // of the body's points; it changes only when an eat costs stamina
     int freeHint; // no free slot lies below it
 };
+
+float Reach() {
+    return 2 / gRound.amoebaFluidity + 2 + gRound.amoebaStamina / 240;
+}
+
 void FreeSlot(StepScratch& step, int k) {
     gRound.bacteria[k].age = 0;
     if (k < step.freeHint) step.freeHint = k;
@@ -137,7 +143,7 @@ void Turn(StepScratch& step, int j) {
     }
 
     // Seen as it stands now, even if it is eaten or dies below.
-    gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
+    if (!gRoundView.unseen) gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
 
     int r = RandomUpTo(12000);
     if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0)
@@ -145,8 +151,10 @@ void Turn(StepScratch& step, int j) {
 
     // Whatever now sits in the slot (the child, when it took the parent's place) is tested.
     if (gRound.amoebaAlive > 0) {
-        float reach = 2 / gRound.amoebaFluidity + 2 + gRound.amoebaStamina / 240;
-        if (TouchesBody(step.body, b.x, b.y, reach)) Eat(step, j);
+        if (TouchesBody(step.body, b.x, b.y, step.reach)) {
+            Eat(step, j);
+            step.reach = Reach();
+        }
     }
 }
 
@@ -163,6 +171,7 @@ void StepBacteria() {
     if (step.frameAverage > gRound.maxFrameAverage) gRound.maxFrameAverage = step.frameAverage;
 
     step.body = MeasureBody();
+    step.reach = Reach();
     step.freeHint = 0;
     for (int j = 0; j < 1500; ++j)
         if (gRound.bacteria[j].age > 0) Turn(step, j);

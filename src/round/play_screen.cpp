@@ -5,6 +5,7 @@
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
+#include "round/steering.h"
 
 // The backdrop goes first: the assistant's cheer follows the combo as it stood before
 // this frame's eating.
@@ -26,6 +27,7 @@ void UpdatePlay() {
     StepBacteria();
     StepStatusPanel();
     StepAmoeba();
+    AdvanceSteering();
 }
 
 void DrawPlay() {

@@ -23,6 +23,16 @@ void CountColour(int colour, int change) {
         gRound.blueCount += change;
 }
 
+namespace {
+
+// The final allows green bacteria only: in the dish its opponent's turn lays out, and in the
+// one its round starts with.
+bool GreenOnly() {
+    return gStory.storyStep == FinalTurnStep || gStory.storyStep == FinalHandOffStep;
+}
+
+} // namespace
+
 void ResetRound() {
     gRound.bacteriaAlive = 650;
 
@@ -56,8 +66,7 @@ void ResetRound() {
         b.x = (float)(DishX + std::cos(a) * r);
         b.y = (float)(DishY + std::sin(a) * r);
         b.age = 2 * RandomUpTo(50);
-        b.colour =
-            gStory.storyStep == FinalTurnStep ? Green : 1 + RandomUpTo(2); // the final: green only
+        b.colour = GreenOnly() ? Green : 1 + RandomUpTo(2);
         if (b.age > 0) CountColour(b.colour, +1);
     }
 

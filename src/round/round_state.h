@@ -58,6 +58,7 @@ struct RoundView {
     int bodyFlash;        // comboFlash as the body is drawn
     bool comboLabelShown; // the combo count over the body
     int tallyMillis;      // the round-end time the tally was made at
+    bool unseen;          // nothing draws these steps (a replay being checked): no dots
 };
 
 extern RoundState gRound;

@@ -6,6 +6,8 @@
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "replay/replay_playback.h"
+#include "replay/replay_state.h"
 #include "round/round_state.h"
 #include "story/story_state.h"
 #include "story/story_steps.h"
@@ -119,6 +121,10 @@ void DrawResultWord(const char* word, unsigned int colour) {
 
 void UpdateRoundEndInput() {
     if (SinceRoundEnd() <= 5000 || ReadDirection() <= DirNone) return;
+    if (gReplay.watching) { // a watched round files nothing
+        EndWatching();
+        return;
+    }
     if (gStory.storyStep == 0) {
         InsertRanking();
         gSession.screenState = ScreenRanking;

@@ -4,6 +4,7 @@
 #include "app/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
+#include "round/steering.h"
 #include "setup/adviser_lines.h"
 #include "setup/setup_state.h"
 #include "story/story_state.h"
@@ -47,20 +48,23 @@ void DrawCursor() {
     DrawTri(180, y, 180, y + 24, 200, y + 12, colour, 1);
 }
 
+// The parameter code and the unspent points of the levels as they stand.
+void CountLevels() {
+    gSetup.paramCode = 0;
+    for (int i = 0, place = 10000; i < 5; ++i, place /= 10)
+        gSetup.paramCode += gSetup.paramLevel[i] * place;
+    gSetup.restPoints = PointBudget - LevelSum();
+}
+
 void StartRound() {
     PlaySound(sndDecide9, PlayBack, 1);
     gSession.screenState = ScreenPlay;
-    // Worked in double so that the level-1 values are the nearest floats of 0.8 etc.
-    gRound.growthPower = 5 * gSetup.paramLevel[0] + 1;
-    gRound.poisonResistance = (float)(0.7 + 0.1 * gSetup.paramLevel[1]);
-    gRound.staminaMax = 2 * gSetup.paramLevel[2] + 16;
-    gRound.amoebaFluidity = (float)(2.25 - 0.25 * gSetup.paramLevel[3]);
-    gRound.amoebaSpeed = (float)(1.5 + 0.5 * gSetup.paramLevel[4]);
-    gRound.amoebaStamina = (float)(0.75 * gRound.staminaMax);
+    // A seed of its own, so the round depends on nothing that came before it.
+    LayOutRound(NewRandomSeed());
+    StartSteering(SteerRecord);
     StopMusicFile();
     Delay(1000);
-    PlayMusicFile(playTunes[gSetup.playMusicIndex], PlayLoop);
-    gSetup.playMusicIndex = (gSetup.playMusicIndex + 1) % 3;
+    PlayNextRoundTune();
 }
 
 // All held directions act in one pass, each on what the one before left.
@@ -129,6 +133,26 @@ void DrawSetupMenu() {
     PrintfWithFont(480, 285, green, font12, "RestPoint");
 }
 
+void LayOutRound(uint64_t seed) {
+    gSetup.roundSeed = seed;
+    SeedRandom(seed);
+    gRound = RoundState{}; // free slots too: the round's hashes cover every byte
+    ResetRound();
+    CountLevels();
+    // Worked in double so that the level-1 values are the nearest floats of 0.8 etc.
+    gRound.growthPower = 5 * gSetup.paramLevel[0] + 1;
+    gRound.poisonResistance = (float)(0.7 + 0.1 * gSetup.paramLevel[1]);
+    gRound.staminaMax = 2 * gSetup.paramLevel[2] + 16;
+    gRound.amoebaFluidity = (float)(2.25 - 0.25 * gSetup.paramLevel[3]);
+    gRound.amoebaSpeed = (float)(1.5 + 0.5 * gSetup.paramLevel[4]);
+    gRound.amoebaStamina = (float)(0.75 * gRound.staminaMax);
+}
+
+void PlayNextRoundTune() {
+    PlayMusicFile(playTunes[gSetup.playMusicIndex], PlayLoop);
+    gSetup.playMusicIndex = (gSetup.playMusicIndex + 1) % 3;
+}
+
 void ResetSetupCursor() {
     gSetup.setupCursorY = StartRowY;
 }
@@ -147,10 +171,7 @@ void UpdateSetup() {
         }
         gSession.screenPage = 1;
     }
-    gSetup.paramCode = 0;
-    for (int i = 0, place = 10000; i < 5; ++i, place /= 10)
-        gSetup.paramCode += gSetup.paramLevel[i] * place;
-    gSetup.restPoints = PointBudget - LevelSum();
+    CountLevels();
 }
 
 void DrawSetup() {

@@ -153,10 +153,12 @@ static std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile) {
+int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile,
+                const std::string& stdoutFile) {
     std::string cmd = Quote(ZENTARIS_HEADLESS);
     for (const std::string& a : args) cmd += " " + Quote(a);
     cmd += " 2>" + (stderrFile.empty() ? std::string("/dev/null") : Quote(stderrFile));
+    if (!stdoutFile.empty()) cmd += " >" + Quote(stdoutFile);
     int status = system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

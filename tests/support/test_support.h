@@ -38,8 +38,9 @@ void PrepareMedia(const TempDir& dir);
 void StartGameIn(const TempDir& dir, unsigned int seed);
 
 // Runs zentaris-headless with the arguments (shell-quoted here); returns its exit code.
-// stderr goes to `stderrFile` when given.
-int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "");
+// stderr goes to `stderrFile` when given, stdout to `stdoutFile`.
+int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "",
+                const std::string& stdoutFile = "");
 
 // Writes a key script into dir and returns its path.
 std::string KeyScript(const TempDir& dir, const std::string& text,

@@ -1,0 +1,111 @@
+#include "replay/replay_sim.h"
+
+#include "app/session_state.h"
+#include "platform/platform.h"
+#include "round/play_screen.h"
+#include "round/round_state.h"
+#include "round/steering.h"
+#include "scoring/scoring.h"
+#include "setup/setup_state.h"
+#include "story/story_state.h"
+
+#include <cstring>
+
+// The hash reads the round's bytes as they lie in memory: every field is 4 bytes wide, so
+// there is no padding, and the bytes are those of a little-endian machine.
+static_assert(sizeof(RoundState) == bacteriaSlots * sizeof(Bacterium) +
+                                        amoebaPointCount * sizeof(Point) + 9 * 4 + 27 * 4,
+              "RoundState has padding or a new field: check the hash and the simulation version");
+static_assert(sizeof(RoundState) % 8 == 0, "the hash takes the round 8 bytes at a time");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "replay hashes are little-endian");
+
+uint64_t HashRound() {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&gRound);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < sizeof gRound; i += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 32; // the high bits of a word reach the low bits of the hash too
+    }
+    return h;
+}
+
+void StartReplayRound(const Replay& replay) {
+    for (int i = 0; i < 5; ++i) gSetup.paramLevel[i] = replay.paramLevel[i];
+    gStory.storyStep = replay.storyStep;
+    LayOutRound(replay.seed);
+    memcpy(gSteering.bits, replay.bits, sizeof gSteering.bits);
+    StartSteering(SteerPlayback);
+    gSession.screenState = ScreenPlay;
+    gSession.inputWait = 0;
+}
+
+void CompleteTally() {
+    // Only the first pass after the end can raise the frame average; after three the
+    // window of eats holds only zeros.
+    for (int i = 0; i < 3; ++i) {
+        const int* e = gRound.eatsPerFrame;
+        if (e[0] == 0 && e[1] == 0 && e[2] == 0) break;
+        if (gSession.screenState == ScreenDryUp)
+            UpdateDryUp();
+        else
+            UpdateNiceGame();
+    }
+    gSession.inputWait = NowMillis() - 4001; // the round ended long enough ago
+    StepFinalTally();
+}
+
+ReplayResults RoundResults(int passes) {
+    ReplayResults r;
+    r.finalScore = gRound.finalScore;
+    r.score = gRound.score;
+    r.maxCombo = gRound.maxCombo;
+    r.maxFrameAverage = gRound.maxFrameAverage;
+    r.eatenCount = gRound.eatenCount;
+    r.endReason = gRound.roundEndReason;
+    r.passes = passes;
+    return r;
+}
+
+namespace {
+
+bool SameResults(const ReplayResults& a, const ReplayResults& b) {
+    return a.finalScore == b.finalScore && a.score == b.score && a.maxCombo == b.maxCombo &&
+           a.maxFrameAverage == b.maxFrameAverage && a.eatenCount == b.eatenCount &&
+           a.endReason == b.endReason && a.passes == b.passes;
+}
+
+} // namespace
+
+Verdict VerifyReplay(const Replay& replay) {
+    gRoundView.unseen = true;
+    Verdict v;
+    const int claimedPasses = replay.results.passes;
+    const int lastClaimed = claimedPasses - 1;
+    auto bad = [&v](int pass) {
+        if (v.firstBadPass < 0 || pass < v.firstBadPass) v.firstBadPass = pass;
+    };
+    StartReplayRound(replay);
+    int pass = 0;
+    for (; pass < MaxRoundPasses; ++pass) {
+        UpdatePlay();
+        const bool ended = gRound.amoebaAlive == 0;
+        const int done = pass + 1;
+        if (done % ReplayHashInterval == 0 && pass <= lastClaimed &&
+            HashRound() != replay.hashes[done / ReplayHashInterval - 1])
+            bad(pass);
+        if (ended) break;
+    }
+    if (pass != lastClaimed)
+        bad(pass < lastClaimed ? pass : lastClaimed);
+    else if (HashRound() != replay.hashes[replay.hashCount - 1])
+        bad(pass);
+    CompleteTally();
+    gRoundView.unseen = false;
+    StartSteering(SteerLive); // the keys steer again whatever comes next
+    v.results = RoundResults(pass + 1);
+    if (v.firstBadPass < 0 && !SameResults(v.results, replay.results)) v.firstBadPass = lastClaimed;
+    v.ok = v.firstBadPass < 0;
+    return v;
+}

@@ -1,0 +1,28 @@
+// The replay folder: replays/ beside the records. Every replay of a ranking entry is kept as
+// long as the entry is (their names are listed in ranked.txt, since score.zts keeps its
+// format); of the others the newest 100.
+#pragma once
+
+#include "replay/replay_file.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr int KeptUnrankedReplays = 100;
+
+// "replays" in the working folder unless the runner names another.
+void SetReplayFolder(const std::string& folder);
+const std::string& ReplayFolder();
+
+// A fresh name for a replay: YYYYMMDD-HHMMSS-SCORE.ztr from its date (local time) and its
+// total as shown, with -2, -3, ... when the name is taken.
+std::string NewReplayName(const Replay& replay);
+// Writes the replay under `name` atomically; false (after one line on stderr) on failure.
+bool StoreReplay(const Replay& replay, const std::string& name);
+
+// Reads ranked.txt and keeps the lines of the entries the ranking holds now.
+void LoadRankedReplays();
+// The replay `name` belongs to a ranking entry with this score.
+void RankReplay(uint32_t score, const std::string& name);
+// Removes the oldest replays beyond the newest 100 that no ranking entry holds.
+void PruneReplays();
