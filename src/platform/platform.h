@@ -24,7 +24,7 @@ int InitMedia(); // 0 ok, -1 when the kit cannot start; a second call starts afr
 int EndMedia();
 
 // Messages, time and chance.
-int ProcessMessage(); // non-zero once the window is closed; blocks while it is inactive
+int ProcessMessage(); // non-zero once the window is closed; an inactive window pauses the loop
 int Delay(int ms);    // pumps messages; returns early when the window is closed or on Escape
 int NowMillis();
 uint64_t NewRandomSeed();       // a fresh seed drawn from the random numbers
