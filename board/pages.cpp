@@ -13,7 +13,7 @@ h1 { color: rgb(220,200,20); font-size: 1.6rem; margin: 0.5rem 0; }
 h1 small { display: block; color: rgb(50,250,100); font-size: 1rem; }
 .wrap { overflow-x: auto; }
 table { width: 100%; border-collapse: collapse; }
-th { color: rgb(220,200,20); text-align: left; font-weight: normal; font-size: 0.85rem;
+th { color: rgb(220,200,20); text-align: left; font-weight: normal; font-size: 0.85rem; white-space: nowrap;
   border-bottom: 2px solid rgb(230,120,30); padding: 0.3rem; }
 th span { display: block; color: #a0a8c0; font-size: 0.75rem; }
 td { padding: 0.35rem 0.3rem; border-bottom: 1px solid #223; vertical-align: top; }
@@ -29,6 +29,7 @@ dt { color: rgb(220,200,20); }
   .wide { display: none; }
   main { padding: 0.5rem; }
   td, th { padding: 0.25rem 0.15rem; }
+  th { font-size: 0.75rem; }
 }
 )css";
 
