@@ -62,7 +62,7 @@ std::string PostgresMissing() {
     return "";
 }
 
-PgCluster::PgCluster() {
+PgCluster::PgCluster(bool durable) {
     if (AsRoot()) {
         passwd* pg = getpwnam("postgres");
         if (!pg || chown(dir_.path.c_str(), pg->pw_uid, pg->pw_gid) != 0) return;
@@ -74,9 +74,9 @@ PgCluster::PgCluster() {
         return;
     if (RunAsOwner({"mkdir", dir_ / "socket"}, log) != 0) return;
     // A throwaway cluster: nothing needs to survive a crash of the machine.
-    const std::string options = "-k " + (dir_ / "socket") + " -p " + std::to_string(PgPort) +
-                                " -c listen_addresses= -c fsync=off -c synchronous_commit=off"
-                                " -c full_page_writes=off";
+    std::string options =
+        "-k " + (dir_ / "socket") + " -p " + std::to_string(PgPort) + " -c listen_addresses=";
+    if (!durable) options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
     running_ = RunAsOwner({PgBin + "pg_ctl", "-D", dir_ / "data", "-l", dir_ / "server.log", "-w",
                            "-o", options, "start"},
                           log) == 0;

@@ -20,7 +20,9 @@ std::string PostgresMissing();
 
 class PgCluster {
   public:
-    PgCluster();  // initdb and start; check Running() (a failure leaves its log in Log())
+    // initdb and start; check Running() (a failure leaves its log in Log()). Not durable
+    // (no fsync) unless asked: the benchmark measures with the server's real writes.
+    explicit PgCluster(bool durable = false);
     ~PgCluster(); // stop immediately; the folder goes with it
     PgCluster(const PgCluster&) = delete;
     bool Running() const { return running_; }
