@@ -210,7 +210,14 @@ Reply PostReplay(int port, const std::string& bytes) {
 }
 
 std::string RecordedReplay(unsigned seed) {
-    const std::string cache = "board-replays/seed-" + std::to_string(seed) + ".ztr";
+    // Beside the runner that recorded them, named for its build time: a rebuilt runner (a
+    // changed simulation, say) records afresh.
+    const std::string runner = ZENTARIS_HEADLESS;
+    struct stat built {};
+    stat(runner.c_str(), &built);
+    const std::string folder = runner.substr(0, runner.rfind('/')) + "/board-replays";
+    const std::string cache = folder + "/seed-" + std::to_string(seed) + "-" +
+                              std::to_string((long long)built.st_mtime) + ".ztr";
     if (FileExists(cache)) return ReadFile(cache);
     TempDir dir;
     PrepareMedia(dir);
@@ -229,7 +236,7 @@ std::string RecordedReplay(unsigned seed) {
     if (space == std::string::npos) return "";
     const std::string bytes =
         ReadFile(dir / ("replays/" + ranked.substr(space + 1, ranked.find('\n') - space - 1)));
-    mkdir("board-replays", 0755);
+    mkdir(folder.c_str(), 0755);
     const std::string part = cache + ".part" + std::to_string(getpid());
     WriteFile(part, bytes);
     rename(part.c_str(), cache.c_str()); // whole or absent, for suites running side by side
