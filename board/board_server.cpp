@@ -231,13 +231,18 @@ void Board::Submit(const httplib::Request& req, httplib::Response& res) {
               {"name", stored.name}});
 }
 
+TopPage Board::ReadTop(int limit, int64_t offset) {
+    TopPage top = top_.Get(limit, offset, [&] { return store_.Top(limit, offset); });
+    top.total = top_.Total([&] { return store_.Count(); });
+    return top;
+}
+
 void Board::Top(const httplib::Request& req, httplib::Response& res) {
     std::optional<int64_t> limit = Param(req, "limit", 100, 1, 100);
     if (!limit) return SendError(res, 400, "limit must be a whole number from 1 to 100");
     std::optional<int64_t> offset = Param(req, "offset", 0, 0, INT64_MAX);
     if (!offset) return SendError(res, 400, "offset must be a whole number, 0 or more");
-    const TopPage top =
-        top_.Get((int)*limit, *offset, [&] { return store_.Top((int)*limit, *offset); });
+    const TopPage top = ReadTop((int)*limit, *offset);
     json runs = json::array();
     for (const RunRow& r : top.runs) runs.push_back(RunJson(r));
     SendJson(res, 200, {{"total", top.total}, {"runs", runs}});
@@ -269,8 +274,7 @@ void Board::IndexPage(const httplib::Request& req, httplib::Response& res) {
                                "text/html; charset=utf-8");
     }
     const int64_t offset = (*page - 1) * RunsPerPage;
-    const TopPage top =
-        top_.Get(RunsPerPage, offset, [&] { return store_.Top(RunsPerPage, offset); });
+    const TopPage top = ReadTop(RunsPerPage, offset);
     res.set_content(TopPageHtml(top, *page), "text/html; charset=utf-8");
 }
 

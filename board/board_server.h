@@ -29,6 +29,7 @@ class Board {
   private:
     void Submit(const httplib::Request& req, httplib::Response& res);
     void Top(const httplib::Request& req, httplib::Response& res);
+    TopPage ReadTop(int limit, int64_t offset);
     void OneRun(const httplib::Request& req, httplib::Response& res);
     void Replay(const httplib::Request& req, httplib::Response& res);
     void IndexPage(const httplib::Request& req, httplib::Response& res);

@@ -107,7 +107,6 @@ TopPage RunStore::Top(int limit, int64_t offset) {
     auto db = pool_.Take();
     pqxx::read_transaction tx(*db);
     TopPage page;
-    page.total = tx.exec("SELECT count(*) FROM runs")[0][0].as<int64_t>();
     pqxx::result r =
         tx.exec_params(std::string("SELECT ") + RunColumns +
                            " FROM runs ORDER BY score DESC, submitted_at, id LIMIT $1 OFFSET $2",
@@ -117,6 +116,12 @@ TopPage RunStore::Top(int limit, int64_t offset) {
         page.runs.back().rank = offset + (int64_t)i + 1;
     }
     return page;
+}
+
+int64_t RunStore::Count() {
+    auto db = pool_.Take();
+    pqxx::read_transaction tx(*db);
+    return tx.exec("SELECT count(*) FROM runs")[0][0].as<int64_t>();
 }
 
 std::optional<RunRow> RunStore::Run(int64_t id) {

@@ -68,7 +68,9 @@ class RunStore {
     // Stores the run; on a duplicate (a race past FindBySha) sets id to the stored one.
     InsertOutcome Insert(const VerifiedRun& run, const std::string& replay, const std::string& sha,
                          const std::string& address, RunRow& stored);
+    // A page of the ranking; its total is left for Count.
     TopPage Top(int limit, int64_t offset);
+    int64_t Count();
     std::optional<RunRow> Run(int64_t id);
     std::optional<std::string> Replay(int64_t id);
 

@@ -15,7 +15,20 @@ TopPage TopCache::Get(int limit, int64_t offset, const std::function<TopPage()>&
     return page;
 }
 
+int64_t TopCache::Total(const std::function<int64_t()>& count) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (total_ >= 0 && Clock::now() - totalAt_ < keep_) return total_;
+    }
+    const int64_t n = count();
+    std::lock_guard<std::mutex> lock(mutex_);
+    total_ = n;
+    totalAt_ = Clock::now();
+    return n;
+}
+
 void TopCache::Forget() {
     std::lock_guard<std::mutex> lock(mutex_);
     pages_.clear();
+    total_ = -1;
 }

@@ -16,6 +16,8 @@ class TopCache {
     explicit TopCache(Clock::duration keep) : keep_(keep) {}
     // The page from the cache while fresh, else from `read` (and kept).
     TopPage Get(int limit, int64_t offset, const std::function<TopPage()>& read);
+    // The number of runs, counted at most once per moment whatever page is asked for.
+    int64_t Total(const std::function<int64_t()>& count);
     // A run stored by this process shows at once here.
     void Forget();
 
@@ -28,4 +30,6 @@ class TopCache {
     Clock::duration keep_;
     std::mutex mutex_;
     std::map<std::pair<int, int64_t>, Entry> pages_;
+    Clock::time_point totalAt_{};
+    int64_t total_ = -1;
 };
