@@ -298,7 +298,10 @@ void BoardTest::SetUp() {
 }
 
 void BoardTest::TearDown() {
-    StopBoard(board);
+    // A clean exit on SIGTERM (in a sanitizer build: nothing leaked, nothing overrun).
+    if (board.pid > 0) {
+        EXPECT_EQ(StopBoard(board), 0) << board.Stderr();
+    }
 }
 
 void BoardTest::Restart() {
