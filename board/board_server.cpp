@@ -16,7 +16,9 @@ constexpr int MaxConnections = 8;
 
 void SendJson(httplib::Response& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump() + "\n", "application/json");
+    // Replaced, not thrown: a verifier message is echoed and need not be valid UTF-8.
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n",
+                    "application/json");
 }
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
