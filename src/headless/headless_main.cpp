@@ -270,7 +270,8 @@ int main(int argc, char** argv) {
         else if (a == "--board") {
             board = value();
             BoardUrl url;
-            if (!ParseBoardUrl(board, url)) Usage("--board expects http://HOST[:PORT][/PATH] or https://...");
+            if (!ParseBoardUrl(board, url))
+                Usage("--board expects http://HOST[:PORT][/PATH] or https://...");
         } else
             Usage(("unknown argument " + a).c_str());
     }
