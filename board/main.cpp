@@ -1,0 +1,115 @@
+// zentaris-board: the world ranking. Stores a run only after zentaris-headless --verify has
+// played its replay again; serves the top list as JSON and as a web page.
+#include "board_server.h"
+#include "migrations.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+[[noreturn]] void Usage(const std::string& problem) {
+    fprintf(stderr,
+            "zentaris-board: %s\nusage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] "
+            "[--verifier PATH] [--verify-workers N] [--verify-memory MIB]\n",
+            problem.c_str());
+    exit(2);
+}
+
+int PositiveNumber(const std::string& text, const char* option, int low) {
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || v < low || v > 1000000)
+        Usage(std::string("bad value for ") + option);
+    return (int)v;
+}
+
+BoardOptions ReadOptions(int argc, char** argv) {
+    BoardOptions o;
+    unsigned cores = std::thread::hardware_concurrency();
+    o.verifyWorkers = cores > 0 ? (int)cores : 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help") {
+            printf("zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH] "
+                   "[--verify-workers N] [--verify-memory MIB]\n");
+            exit(0);
+        }
+        if (i + 1 >= argc) Usage(a + " needs a value");
+        std::string v = argv[++i];
+        if (a == "--db")
+            o.db = v;
+        else if (a == "--listen") {
+            size_t colon = v.rfind(':');
+            if (colon == std::string::npos || colon == 0) Usage("--listen takes HOST:PORT");
+            o.host = v.substr(0, colon);
+            o.port = PositiveNumber(v.substr(colon + 1), "--listen", 0);
+            if (o.port > 65535) Usage("bad port in --listen");
+        } else if (a == "--verifier")
+            o.verifier = v;
+        else if (a == "--verify-workers")
+            o.verifyWorkers = PositiveNumber(v, "--verify-workers", 1);
+        else if (a == "--verify-memory")
+            o.limits.memoryMiB = PositiveNumber(v, "--verify-memory", 0);
+        else
+            Usage("unknown option " + a);
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const BoardOptions options = ReadOptions(argc, argv);
+
+    // The stop signals are taken by one thread, which stops the server cleanly; every
+    // other thread (and, until it resets it, every verifier) has them blocked.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        pqxx::connection db(options.db);
+        for (const std::string& name : ApplyMigrations(db))
+            fprintf(stderr, "zentaris-board: applied %s\n", name.c_str());
+    } catch (const std::exception& e) {
+        fprintf(stderr, "zentaris-board: database: %s\n", e.what());
+        return 1;
+    }
+
+    Board board(options);
+    httplib::Server server;
+    // Each open keep-alive connection holds a thread while it waits.
+    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server.set_keep_alive_max_count(1000);
+    board.Install(server);
+
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(options.host);
+    else if (!server.bind_to_port(options.host, port))
+        port = -1;
+    if (port < 0) {
+        fprintf(stderr, "zentaris-board: cannot listen on %s:%d\n", options.host.c_str(),
+                options.port);
+        return 1;
+    }
+    printf("zentaris-board: listening on http://%s:%d\n", options.host.c_str(), port);
+    fflush(stdout);
+
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stops, &sig);
+        server.stop();
+    });
+    server.listen_after_bind();
+    // Listening ended without a signal (an error): wake the stopper so it can be joined.
+    kill(getpid(), SIGTERM);
+    stopper.join();
+    return 0;
+}

@@ -1,0 +1,124 @@
+// The board's web pages: the score written as the game counts it, everything escaped, and
+// the top list loaded in headless Chromium with its table, its pages and its links.
+#include "support/board_rig.h"
+
+#include "pages.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(BoardPageText, ScoresReadInOkuAndManWithTheGamesAppendedZero) {
+    const struct {
+        int64_t stored;
+        const char* okuMan;
+        const char* digits;
+    } cases[] = {
+        {0, "0", "00"},
+        {7, "70", "70"},
+        {1000, "1万", "10000"},
+        {12345, "12万3450", "123450"},
+        {50000000, "5億", "500000000"},
+        {271005029, "27億1005万290", "2710050290"},
+        {1000000001, "100億10", "10000000010"},
+        {4294967295, "429億4967万2950", "42949672950"}, // the largest total a round can hold
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownOkuMan(c.stored), c.okuMan) << c.stored;
+        EXPECT_EQ(ShownDigits(c.stored), c.digits) << c.stored;
+    }
+}
+
+TEST(BoardPageText, EverythingWrittenIntoThePageIsEscaped) {
+    EXPECT_EQ(Html("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
+    RunRow run;
+    run.name = "<b>";
+    run.submittedAt = "2026-12-15T09:40:00Z<script>";
+    const std::string page = RunPageHtml(run);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+}
+
+// Chromium's serialised DOM of a page, after it loaded and laid it out.
+std::string LoadedPage(const std::string& url, const zt::TempDir& profile) {
+    const std::string cmd = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
+                            profile.path + "' --dump-dom '" + url + "' 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class BoardPage : public zt::BoardTest {};
+
+TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
+    if (access("/usr/bin/chromium", X_OK) != 0)
+        GTEST_SKIP() << "chromium is not installed; scripts/setup installs it";
+    const std::string replay = zt::RecordedReplay(11);
+    ASSERT_FALSE(replay.empty());
+    ASSERT_EQ(cluster->Sql(zt::MadeUpRuns(150), database), "");
+    const zt::Reply posted = zt::PostReplay(board.port, replay);
+    ASSERT_EQ(posted.status, 201) << posted.body;
+    const std::string id = std::to_string(posted.json()["id"].Int());
+    const std::string site = "http://127.0.0.1:" + std::to_string(board.port);
+    zt::TempDir profile;
+
+    const std::string first = LoadedPage(site + "/", profile);
+    ASSERT_NE(first.find("<table"), std::string::npos) << first.substr(0, 2000);
+    for (const char* heading :
+         {"世界ランキング", "順位", "Rank", "名前", "Name", "スコア", "Score", "最大コンボ",
+          "Max combo", "パラメータ", "日付", "リプレイ", "Replay"})
+        EXPECT_NE(first.find(heading), std::string::npos) << heading;
+    EXPECT_EQ(Count(first, "class=\"rank\""), 100);
+    EXPECT_EQ(Count(first, "href=\"/runs/"), 100);
+    EXPECT_EQ(Count(first, "/replay\""), 100);
+    EXPECT_NE(first.find("href=\"/?page=2\""), std::string::npos);
+    EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
+    // The real run leads: its name links to its page, its score in 億/万 and in digits.
+    const size_t lead = first.find("class=\"rank\">1<");
+    ASSERT_NE(lead, std::string::npos);
+    const std::string row = first.substr(lead, first.find("</tr>", lead) - lead);
+    const long long shown = posted.json()["score"].Int();
+    EXPECT_NE(row.find("href=\"/runs/" + id + "\">BAD<"), std::string::npos) << row;
+    EXPECT_NE(row.find(ShownOkuMan(shown / 10)), std::string::npos) << row;
+    EXPECT_NE(row.find(std::to_string(shown)), std::string::npos) << row;
+    EXPECT_NE(row.find("href=\"/api/runs/" + id + "/replay\""), std::string::npos) << row;
+
+    const std::string second = LoadedPage(site + "/?page=2", profile);
+    EXPECT_EQ(Count(second, "class=\"rank\""), 51);
+    EXPECT_NE(second.find("class=\"rank\">101<"), std::string::npos);
+    EXPECT_NE(second.find("href=\"/?page=1\""), std::string::npos);
+    EXPECT_EQ(second.find("rel=\"next\""), std::string::npos);
+
+    const std::string runPage = LoadedPage(site + "/runs/" + id, profile);
+    EXPECT_NE(runPage.find("BAD"), std::string::npos);
+    EXPECT_NE(runPage.find(std::to_string(shown)), std::string::npos);
+    EXPECT_TRUE(zt::Get(board.port, "/api/runs/" + id + "/replay").body == replay);
+    EXPECT_EQ(zt::Get(board.port, "/runs/999999").status, 404);
+    EXPECT_EQ(zt::Get(board.port, "/?page=0").status, 400);
+
+    // Pictures to look at: a desktop and a phone.
+    for (const char* size : {"1100,1400", "390,844"}) {
+        const std::string shot =
+            std::string("board-page-") + (size[0] == '1' ? "desktop" : "phone") + ".png";
+        const std::string cmd =
+            "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
+            profile.path + "' --window-size=" + size + " --screenshot=" + shot + " '" + site +
+            "/' >/dev/null 2>&1";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+        EXPECT_GT(zt::ReadFile(shot).size(), 10000u) << shot;
+    }
+}
+
+} // namespace
