@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -139,6 +141,12 @@ void Sweep(Sender& s) {
 }
 
 void RunSender(std::shared_ptr<Sender> s) {
+    // A board that hangs up while a TLS write is under way must not end the game: the write
+    // fails with EPIPE instead, for this thread only.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
     for (;;) {
         unsigned asked;
         {
