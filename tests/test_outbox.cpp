@@ -57,6 +57,9 @@ TEST(Outbox, QueuedFilesAreListedOldestFirstUnderNamesOfTheirOwn) {
     EXPECT_TRUE(RemoveOutboxFile(box, want[1]));
     EXPECT_TRUE(RemoveOutboxFile(box, want[1])); // already gone is gone
     EXPECT_EQ(ListOutbox(box), (std::vector<std::string>{want[0], want[2]}));
+    // Where no outbox can be made the run is not queued, and the game goes on.
+    zt::WriteFile(dir / "taken", "a file");
+    EXPECT_FALSE(QueueOutboxFile(dir / "taken", "run", RunBytes(4)));
 }
 
 TEST(Outbox, DamagedAndForeignFilesAreSkippedNeverSent) {
@@ -357,6 +360,8 @@ TEST_F(Sending, TheShutdownWaitIsBounded) {
 
 TEST(BoardOff, WithoutABoardNothingIsQueued) {
     zt::TempDir dir;
+    char before[4096];
+    ASSERT_TRUE(getcwd(before, sizeof before));
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
     gSettings = Settings{};
     ConfigureBoard("", 0);
@@ -365,6 +370,7 @@ TEST(BoardOff, WithoutABoardNothingIsQueued) {
     QueueBoardRun(r, "20261215-101500-990.ztr");
     StopBoard();
     EXPECT_FALSE(zt::FileExists(dir / OutboxFolder));
+    ASSERT_EQ(chdir(before), 0);
 }
 
 } // namespace
