@@ -30,8 +30,9 @@ const struct {
     {429, 429, BoardOutcome::KeptBoardAway},  {500, 599, BoardOutcome::KeptBoardAway},
 };
 
-// Shared by the game's thread and the sender; every field under `lock`. Held by both, so a
-// sender left running at exit never touches freed memory.
+// Shared by the game's thread and the sender, held by both, so a sender left running at exit
+// never touches freed memory. `board` and `folder` are set before the thread starts; every
+// other field is under `lock`.
 struct Sender {
     BoardUrl board;
     std::string folder;
@@ -42,8 +43,16 @@ struct Sender {
     httplib::Client* client = nullptr; // the one of the sweep in progress
 };
 
+// A program that ends without StopSender must not abort over a thread still joinable.
+struct SenderThread {
+    std::thread thread;
+    ~SenderThread() {
+        if (thread.joinable()) thread.detach();
+    }
+};
+
 std::shared_ptr<Sender> sender; // the game's thread only
-std::thread senderThread;
+SenderThread senderThread;
 
 std::string WhyNoAnswer(httplib::Error error, const std::string& origin) {
     switch (error) {
@@ -185,7 +194,7 @@ void StartSender(const BoardUrl& board, const std::string& folder) {
     sender = std::make_shared<Sender>();
     sender->board = board;
     sender->folder = folder;
-    senderThread = std::thread(RunSender, sender);
+    senderThread.thread = std::thread(RunSender, sender);
 }
 
 void WakeSender() {
@@ -214,8 +223,8 @@ void StopSender(int waitMillis) {
     }
     // A connection still being made ends at its own timeout, after the game has gone.
     if (finished)
-        senderThread.join();
+        senderThread.thread.join();
     else
-        senderThread.detach();
+        senderThread.thread.detach();
     sender.reset();
 }
