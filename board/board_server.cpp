@@ -110,7 +110,8 @@ std::string ExecutableFolder() {
 Board::Board(const BoardOptions& options)
     : options_(options), pool_(options.db, MaxConnections), store_(pool_),
       gate_(options.verifyWorkers, options.verifyWorkers * QueuePerWorker),
-      submissions_(SubmissionsPerMinute, std::chrono::minutes(1)) {
+      submissions_((size_t)options.submissionsPerMinute, std::chrono::minutes(1)),
+      top_(std::chrono::seconds(1)) {
     if (options_.verifier.empty()) options_.verifier = ExecutableFolder() + "/zentaris-headless";
 }
 
@@ -156,9 +157,11 @@ void Board::Install(httplib::Server& server) {
 }
 
 void Board::Submit(const httplib::Request& req, httplib::Response& res) {
-    if (!submissions_.Allow(req.remote_addr)) {
+    if (options_.submissionsPerMinute > 0 && !submissions_.Allow(req.remote_addr)) {
         res.set_header("Retry-After", "60");
-        return SendError(res, 429, "more than 10 submissions in a minute from this address");
+        return SendError(res, 429,
+                         "more than " + std::to_string(options_.submissionsPerMinute) +
+                             " submissions in a minute from this address");
     }
     if (req.body.size() > MaxReplayBody)
         return SendError(res, 413, "a replay is at most 65536 bytes");
@@ -219,6 +222,7 @@ void Board::Submit(const httplib::Request& req, httplib::Response& res) {
     if (store_.Insert(run, req.body, sha, req.remote_addr, stored) == InsertOutcome::Duplicate)
         return SendJson(res, 409,
                         {{"error", "this replay is already on the board"}, {"id", stored.id}});
+    top_.Forget();
     res.set_header("Location", "/api/runs/" + std::to_string(stored.id));
     SendJson(res, 201,
              {{"id", stored.id},
@@ -232,7 +236,8 @@ void Board::Top(const httplib::Request& req, httplib::Response& res) {
     if (!limit) return SendError(res, 400, "limit must be a whole number from 1 to 100");
     std::optional<int64_t> offset = Param(req, "offset", 0, 0, INT64_MAX);
     if (!offset) return SendError(res, 400, "offset must be a whole number, 0 or more");
-    const TopPage top = store_.Top((int)*limit, *offset);
+    const TopPage top =
+        top_.Get((int)*limit, *offset, [&] { return store_.Top((int)*limit, *offset); });
     json runs = json::array();
     for (const RunRow& r : top.runs) runs.push_back(RunJson(r));
     SendJson(res, 200, {{"total", top.total}, {"runs", runs}});
@@ -263,7 +268,9 @@ void Board::IndexPage(const httplib::Request& req, httplib::Response& res) {
         return res.set_content(NotFoundHtml("page must be a whole number, 1 or more"),
                                "text/html; charset=utf-8");
     }
-    const TopPage top = store_.Top(RunsPerPage, (*page - 1) * RunsPerPage);
+    const int64_t offset = (*page - 1) * RunsPerPage;
+    const TopPage top =
+        top_.Get(RunsPerPage, offset, [&] { return store_.Top(RunsPerPage, offset); });
     res.set_content(TopPageHtml(top, *page), "text/html; charset=utf-8");
 }
 

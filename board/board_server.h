@@ -3,6 +3,7 @@
 
 #include "rate_limit.h"
 #include "store.h"
+#include "top_cache.h"
 #include "verifier.h"
 
 #include <httplib.h>
@@ -14,11 +15,11 @@ struct BoardOptions {
     int port = 8642;
     std::string verifier; // default: zentaris-headless beside the server
     int verifyWorkers = 1;
+    int submissionsPerMinute = 10; // per address; 0: no limit (behind a proxy that limits)
     VerifierLimits limits;
 };
 
 constexpr size_t MaxReplayBody = 64 * 1024;
-constexpr size_t SubmissionsPerMinute = 10;
 
 class Board {
   public:
@@ -38,4 +39,5 @@ class Board {
     RunStore store_;
     VerifyGate gate_;
     RateLimit submissions_;
+    TopCache top_;
 };

@@ -10,11 +10,12 @@
 
 namespace {
 
+const char* const UsageText =
+    "usage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH]\n"
+    "       [--verify-workers N] [--verify-memory MIB] [--rate-limit N]\n";
+
 [[noreturn]] void Usage(const std::string& problem) {
-    fprintf(stderr,
-            "zentaris-board: %s\nusage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] "
-            "[--verifier PATH] [--verify-workers N] [--verify-memory MIB]\n",
-            problem.c_str());
+    fprintf(stderr, "zentaris-board: %s\n%s", problem.c_str(), UsageText);
     exit(2);
 }
 
@@ -33,8 +34,7 @@ BoardOptions ReadOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help") {
-            printf("zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH] "
-                   "[--verify-workers N] [--verify-memory MIB]\n");
+            printf("%s", UsageText);
             exit(0);
         }
         if (i + 1 >= argc) Usage(a + " needs a value");
@@ -51,6 +51,8 @@ BoardOptions ReadOptions(int argc, char** argv) {
             o.verifier = v;
         else if (a == "--verify-workers")
             o.verifyWorkers = PositiveNumber(v, "--verify-workers", 1);
+        else if (a == "--rate-limit")
+            o.submissionsPerMinute = PositiveNumber(v, "--rate-limit", 0);
         else if (a == "--verify-memory")
             o.limits.memoryMiB = PositiveNumber(v, "--verify-memory", 0);
         else
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     // Each open keep-alive connection holds a thread while it waits.
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ACK
     board.Install(server);
 
     int port = options.port;

@@ -55,7 +55,9 @@ struct TempReplay {
     dup2(devnull, 0);
     dup2(out, 1);
     dup2(devnull, 2);
-    close_range(3, ~0u, 0); // no listening socket or client connection leaks into it
+    // No listening socket or client connection leaks into it.
+    if (close_range(3, ~0u, 0) != 0)
+        for (int fd = 3; fd < 65536; ++fd) close(fd);
     const char* argv[] = {verifier.c_str(), "--verify", file.c_str(), nullptr};
     execv(verifier.c_str(), const_cast<char* const*>(argv));
     _exit(127);

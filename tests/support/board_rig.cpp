@@ -1,5 +1,6 @@
 #include "support/board_rig.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -62,7 +63,7 @@ std::string PostgresMissing() {
     return "";
 }
 
-PgCluster::PgCluster() {
+PgCluster::PgCluster(bool durable) {
     if (AsRoot()) {
         passwd* pg = getpwnam("postgres");
         if (!pg || chown(dir_.path.c_str(), pg->pw_uid, pg->pw_gid) != 0) return;
@@ -74,9 +75,9 @@ PgCluster::PgCluster() {
         return;
     if (RunAsOwner({"mkdir", dir_ / "socket"}, log) != 0) return;
     // A throwaway cluster: nothing needs to survive a crash of the machine.
-    const std::string options = "-k " + (dir_ / "socket") + " -p " + std::to_string(PgPort) +
-                                " -c listen_addresses= -c fsync=off -c synchronous_commit=off"
-                                " -c full_page_writes=off";
+    std::string options =
+        "-k " + (dir_ / "socket") + " -p " + std::to_string(PgPort) + " -c listen_addresses=";
+    if (!durable) options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
     running_ = RunAsOwner({PgBin + "pg_ctl", "-D", dir_ / "data", "-l", dir_ / "server.log", "-w",
                            "-o", options, "start"},
                           log) == 0;
@@ -120,11 +121,19 @@ std::string PgCluster::NewDatabase() {
 
 BoardProcess StartBoard(const std::string& conninfo, const TempDir& logs,
                         const std::vector<std::string>& extra) {
-    static int started = 0;
+    static std::atomic<int> started{0}; // boards may start from several threads at once
     BoardProcess b;
     b.errPath = logs / ("board" + std::to_string(++started) + ".err");
-    std::vector<std::string> args = {ZENTARIS_BOARD, "--db",       conninfo,         "--listen",
-                                     "127.0.0.1:0",  "--verifier", ZENTARIS_HEADLESS};
+    // ZENTARIS_BOARD_VERIFIER: another runner to verify with (a sanitizer build's own takes
+    // longer than the 5 s limit allows on a busy machine).
+    const char* verifier = getenv("ZENTARIS_BOARD_VERIFIER");
+    std::vector<std::string> args = {ZENTARIS_BOARD,
+                                     "--db",
+                                     conninfo,
+                                     "--listen",
+                                     "127.0.0.1:0",
+                                     "--verifier",
+                                     verifier && *verifier ? verifier : ZENTARIS_HEADLESS};
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer build's verifier reserves terabytes of address space for its shadow.
     args.insert(args.end(), {"--verify-memory", "0"});
@@ -210,7 +219,14 @@ Reply PostReplay(int port, const std::string& bytes) {
 }
 
 std::string RecordedReplay(unsigned seed) {
-    const std::string cache = "board-replays/seed-" + std::to_string(seed) + ".ztr";
+    // Beside the runner that recorded them, named for its build time: a rebuilt runner (a
+    // changed simulation, say) records afresh.
+    const std::string runner = ZENTARIS_HEADLESS;
+    struct stat built {};
+    stat(runner.c_str(), &built);
+    const std::string folder = runner.substr(0, runner.rfind('/')) + "/board-replays";
+    const std::string cache = folder + "/seed-" + std::to_string(seed) + "-" +
+                              std::to_string((long long)built.st_mtime) + ".ztr";
     if (FileExists(cache)) return ReadFile(cache);
     TempDir dir;
     PrepareMedia(dir);
@@ -229,7 +245,7 @@ std::string RecordedReplay(unsigned seed) {
     if (space == std::string::npos) return "";
     const std::string bytes =
         ReadFile(dir / ("replays/" + ranked.substr(space + 1, ranked.find('\n') - space - 1)));
-    mkdir("board-replays", 0755);
+    mkdir(folder.c_str(), 0755);
     const std::string part = cache + ".part" + std::to_string(getpid());
     WriteFile(part, bytes);
     rename(part.c_str(), cache.c_str()); // whole or absent, for suites running side by side

@@ -20,7 +20,9 @@ std::string PostgresMissing();
 
 class PgCluster {
   public:
-    PgCluster();  // initdb and start; check Running() (a failure leaves its log in Log())
+    // initdb and start; check Running() (a failure leaves its log in Log()). Not durable
+    // (no fsync) unless asked: the benchmark measures with the server's real writes.
+    explicit PgCluster(bool durable = false);
     ~PgCluster(); // stop immediately; the folder goes with it
     PgCluster(const PgCluster&) = delete;
     bool Running() const { return running_; }
@@ -62,8 +64,8 @@ Reply Get(int port, const std::string& path);
 Reply PostReplay(int port, const std::string& bytes);
 
 // The replay of a whole score-attack round played by the runner with this seed and the name
-// B A D typed at the ranking. Recorded once per seed and kept under board-replays/ in the
-// working folder, so the suites share them.
+// B A D typed at the ranking. Recorded once per seed and kept in board-replays/ beside the
+// runner, so the suites and the benchmark share them.
 std::string RecordedReplay(unsigned seed);
 // The verifier's JSON report on the bytes.
 Json VerifierReport(const std::string& replay);
