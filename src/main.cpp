@@ -4,6 +4,7 @@
 // the installed files are never written.
 #include "app/data_paths.h"
 #include "app/main_loop.h"
+#include "online/board.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
 #include "replay/replay_file.h"
@@ -20,6 +21,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::string replay; // a replay to watch first
+    std::string board;  // the world ranking to send ranked runs to
 };
 
 // Every option of the game. One with a valueName takes the next argument as its value.
@@ -36,7 +38,13 @@ const OptionRule optionRules[] = {
     {"--version", nullptr, [](Options& o, const char*) { o.version = true; }, "show the version"},
     {"--replay", "FILE", [](Options& o, const char* file) { o.replay = file; },
      "watch a replay (.ztr) from its round's start to its tally, then go on at the title"},
+    {"--board", "URL", [](Options& o, const char* url) { o.board = url; },
+     "send ranked score-attack runs to this world ranking (instead of settings.ini's)"},
 };
+
+// The window waits this long at exit for the last runs to reach the board; what is not sent
+// by then goes at the next start.
+constexpr int BoardExitWaitMillis = 2000;
 
 void PrintUsage(FILE* out) {
     fprintf(out, "usage: zentaris");
@@ -75,6 +83,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         match->apply(options, match->valueName ? argv[++i] : nullptr);
+    }
+    BoardUrl url;
+    if (!options.board.empty() && !ParseBoardUrl(options.board, url)) {
+        error = "--board expects http://HOST[:PORT] or https://HOST[:PORT], not " + options.board;
+        return false;
     }
     return true;
 }
@@ -149,5 +162,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     PlatformConfigure(config);
+    ConfigureBoard(options.board, BoardExitWaitMillis);
     return RunGame(nullptr);
 }

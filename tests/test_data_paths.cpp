@@ -24,8 +24,9 @@ TEST(Options, HelpVersionAndBadArguments) {
     } cases[] = {
         {{"--help"},
          0,
-         {"usage: zentaris [--help] [--version] [--replay FILE]\n", "--version", "--replay FILE",
-          "(run from its build tree)", "reads its media from\n  " + build + "/media\n",
+         {"usage: zentaris [--help] [--version] [--replay FILE] [--board URL]\n", "--version",
+          "--replay FILE", "--board URL", "(run from its build tree)",
+          "reads its media from\n  " + build + "/media\n",
           "keeps its records in\n  " + build + "\n"},
          {}},
         {{"--version"}, 0, {"zentaris " + zt::ProjectVersion() + "\n"}, {}},
@@ -38,6 +39,8 @@ TEST(Options, HelpVersionAndBadArguments) {
          {},
          {"zentaris: cannot watch ", "nowhere.ztr: No such file"}},
         {{"--replay", "/dev/null"}, 2, {}, {"zentaris: cannot watch /dev/null: empty file\n"}},
+        {{"--board"}, 2, {}, {"zentaris: --board needs URL\n"}},
+        {{"--board", "127.0.0.1:8642"}, 2, {}, {"zentaris: --board expects http://"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {ZENTARIS_GAME};

@@ -66,7 +66,7 @@ TEST(SettingsFile, ReadsWhatItCanAndCountsTheRest) {
          {4, 6, ScalingSmooth, false, 0, 0},
          2},
         {"unknown keys and lines without =",
-         "board = https://example.org\njust words\n"
+         "colour_theme = night\njust words\n"
          "music_volume = 2\n",
          {2, 10, ScalingSmooth, false, 0, 0},
          2},
@@ -91,12 +91,12 @@ TEST(SettingsFile, ReadsWhatItCanAndCountsTheRest) {
 TEST(SettingsFile, WritesBackWhatItReadsAndKeepsKeysItDoesNotKnow) {
     Settings s;
     std::string problem;
-    ASSERT_EQ(ParseSettings("board = https://example.org/z\nmusic_volume = 6\nscaling = whole\n"
+    ASSERT_EQ(ParseSettings("colour_theme = night\nmusic_volume = 6\nscaling = whole\n"
                             "window_width = 800\nwindow_height = 600\n",
                             s, problem),
               1);
     std::string text = SettingsText(s);
-    EXPECT_NE(text.find("board = https://example.org/z\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("colour_theme = night\n"), std::string::npos) << text;
     Settings again;
     EXPECT_EQ(ParseSettings(text, again, problem), 1); // the kept line is still unknown
     EXPECT_EQ(Of(again), Of(s));

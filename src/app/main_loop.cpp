@@ -5,6 +5,7 @@
 #include "app/session_state.h"
 #include "app/settings.h"
 #include "app/title_screen.h"
+#include "online/board.h"
 #include "research/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -74,6 +75,7 @@ int RunGame(const LoopHooks* hooks) {
     SetWindowTitle("Zentaris");
     if (InitMedia() == -1) return -1;
     StartSession();
+    StartBoard();
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
     if (hooks && hooks->started) hooks->started(hooks->context);
 
@@ -114,6 +116,7 @@ int RunGame(const LoopHooks* hooks) {
     // Escape or a closed window must not lose a name typed, a story placement or a speed.
     SaveRecordsIfChanged();
     FinishReplays();
+    StopBoard();
     EndMedia();
     return 0;
 }

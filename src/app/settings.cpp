@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/atomic_file.h"
+#include "online/board.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 
@@ -69,6 +70,14 @@ const SettingKey settingKeys[] = {
          return ParseInt(v, MinWindowSide, MaxWindowSide, s.windowHeight);
      },
      [](const Settings& s) { return std::to_string(s.windowHeight); }},
+    {"board",
+     [](const std::string& v, Settings& s) {
+         BoardUrl url;
+         if (!v.empty() && !ParseBoardUrl(v, url)) return false;
+         s.board = v;
+         return true;
+     },
+     [](const Settings& s) { return s.board; }},
 };
 
 // Lower-case letters, digits and underscores: anything else is damage, not a key.
@@ -136,7 +145,8 @@ std::string SettingsText(const Settings& s) {
         if ((!strcmp(k.name, "window_width") || !strcmp(k.name, "window_height")) &&
             (s.windowWidth <= 0 || s.windowHeight <= 0))
             continue;
-        text += std::string(k.name) + " = " + k.write(s) + "\n";
+        const std::string value = k.write(s);
+        if (!value.empty()) text += std::string(k.name) + " = " + value + "\n";
     }
     for (const std::string& line : s.otherLines) text += line + "\n";
     return text;

@@ -15,6 +15,7 @@ struct Settings {
     int scaling = ScalingSmooth;
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0; // 0: the size the game picks for the display
+    std::string board;                     // the world ranking's address, "" for none
     // Lines of keys this copy does not know, written back unchanged so a newer copy's
     // settings survive a run of an older one.
     std::vector<std::string> otherLines;

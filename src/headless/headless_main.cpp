@@ -4,6 +4,7 @@
 #include "app/main_loop.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
+#include "online/board.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
@@ -28,6 +29,10 @@
 
 namespace {
 
+// A run ends only once the sender has tried the whole outbox (or this long has gone), so a
+// test finds the board's answer in place when the runner exits.
+constexpr int BoardExitWaitMillis = 10000;
+
 struct Runner {
     unsigned long long frames = ULLONG_MAX;
     std::vector<KeyRange> keys;
@@ -41,7 +46,7 @@ void Usage(const char* message) {
     fprintf(stderr,
             "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
             "[--keys FILE] [--realtime] [--null] [--shot N:FILE.png]... [--dump N:FILE.json]... "
-            "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR]; "
+            "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR] [--board URL]; "
             "or zentaris-headless --verify FILE)\n",
             message);
     exit(2);
@@ -223,7 +228,7 @@ int main(int argc, char** argv) {
     config.backend = PlatformBackend::Offscreen;
     config.seeded = true;
     config.seed = 1;
-    std::string dir, keysFile, traceFile, verifyFile, replayFile, replayDir;
+    std::string dir, keysFile, traceFile, verifyFile, replayFile, replayDir, board;
     char cwdBuf[4096];
     std::string cwd = getcwd(cwdBuf, sizeof cwdBuf) ? cwdBuf : ".";
 
@@ -262,7 +267,12 @@ int main(int argc, char** argv) {
             replayFile = Absolute(value(), cwd);
         else if (a == "--replay-dir")
             replayDir = Absolute(value(), cwd);
-        else
+        else if (a == "--board") {
+            board = value();
+            BoardUrl url;
+            if (!ParseBoardUrl(board, url))
+                Usage("--board expects http://HOST[:PORT][/PATH] or https://...");
+        } else
             Usage(("unknown argument " + a).c_str());
     }
 
@@ -309,6 +319,7 @@ int main(int argc, char** argv) {
 
     PlatformConfigure(config);
     PlatformSetTraceFile(trace);
+    ConfigureBoard(board, BoardExitWaitMillis);
     LoopHooks hooks;
     if (runner.watch) hooks.started = StartWatching;
     hooks.beforePass = BeforePass;

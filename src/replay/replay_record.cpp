@@ -1,6 +1,7 @@
 #include "replay/replay_record.h"
 
 #include "app/session_state.h"
+#include "online/board.h"
 #include "records/records_state.h"
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
@@ -77,7 +78,10 @@ void NoteRoundEnd() {
 }
 
 void NoteRankingName() {
-    if (gReplay.awaitingName && gRecords.namePos == 4) NameTake();
+    if (!gReplay.awaitingName || gRecords.namePos != 4) return;
+    NameTake();
+    // Only a name the player finished goes to the world ranking.
+    QueueBoardRun(gReplay.take, gReplay.file);
 }
 
 void FinishReplays() {
