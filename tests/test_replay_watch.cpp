@@ -4,6 +4,10 @@
 #include "support/test_support.h"
 
 #include "app/session_state.h"
+#include "replay/replay_file.h"
+#include "replay/replay_playback.h"
+#include "replay/replay_state.h"
+#include "setup/setup_state.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -200,6 +204,68 @@ TEST(ReplayWatch, PausesOverlayConfirmKeysAndFastForwardLeaveTheRoundAsItWas) {
     EXPECT_EQ(zt::TraceLines(viewer / "trace", "music-resume").size(), v.pausedTurns.size() / 2);
     EXPECT_FALSE(zt::FileExists(viewer / "replays"));
     EXPECT_FALSE(zt::FileExists(viewer / "score.zts"));
+}
+
+// A replay dropped on the window, as the main loop hands it over, in this process.
+class DroppedReplay : public InProcess {};
+
+TEST_F(DroppedReplay, WaitsForTheTitleShowsItsMarkAndGivesTheLevelsBack) {
+    zt::TempDir d;
+    Replay r;
+    r.seed = 0xD2099ED5EEDull;
+    const int levels[5] = {2, 3, 4, 3, 3};
+    for (int i = 0; i < 5; ++i) r.paramLevel[i] = levels[i];
+    r.named = true;
+    r.name[0] = 'B', r.name[1] = 'A', r.name[2] = 'D';
+    r.results.passes = 100;
+    r.hashCount = ReplayHashCount(100);
+    const std::vector<uint8_t> bytes = EncodeReplay(r);
+    zt::WriteFile(d / "good.ztr", std::string(bytes.begin(), bytes.end()));
+    zt::WriteFile(d / "bad.ztr", "ZTRP and nothing else");
+
+    SetDefaultLevels();
+    gSession.screenState = ScreenSetup;
+    QueueReplayFile(d / "good.ztr");
+    StartQueuedReplay(); // not while the player is at the setup
+    EXPECT_FALSE(gReplay.watching);
+    EXPECT_EQ(gSession.screenState, ScreenSetup);
+    gSession.screenState = ScreenTitle;
+    StartQueuedReplay();
+    ASSERT_TRUE(gReplay.watching);
+    EXPECT_EQ(gSession.screenState, ScreenPlay);
+    EXPECT_EQ(gSetup.roundSeed, r.seed);
+    EXPECT_EQ(std::vector<int>(gSetup.paramLevel, gSetup.paramLevel + 5),
+              std::vector<int>(levels, levels + 5));
+    Texts();
+    RunScreen(ScreenPlay);
+    std::vector<std::string> drawn = Texts();
+    for (const char* mark : {" REPLAY", " BAD"})
+        EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                                [&](const std::string& l) {
+                                    return l.size() > strlen(mark) &&
+                                           l.compare(l.size() - strlen(mark), strlen(mark), mark) ==
+                                               0;
+                                }),
+                  1)
+            << mark;
+
+    EndWatching();
+    EXPECT_FALSE(gReplay.watching);
+    EXPECT_EQ(gSession.screenState, ScreenTitle);
+    EXPECT_EQ(std::vector<int>(gSetup.paramLevel, gSetup.paramLevel + 5), std::vector<int>(5, 3));
+    Texts();
+    RunScreen(ScreenTitle);
+    for (const std::string& l : Texts()) EXPECT_EQ(l.find("REPLAY"), std::string::npos) << l;
+
+    // A file that cannot be read leaves the title as it was, and is not tried again.
+    QueueReplayFile(d / "bad.ztr");
+    StartQueuedReplay();
+    EXPECT_FALSE(gReplay.watching);
+    EXPECT_EQ(gSession.screenState, ScreenTitle);
+    QueueReplayFile(d / "good.ztr");
+    StartQueuedReplay();
+    EXPECT_TRUE(gReplay.watching);
+    EndWatching();
 }
 
 } // namespace
