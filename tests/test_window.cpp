@@ -93,7 +93,11 @@ TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
         argv.insert(argv.end(), args.begin(), args.end());
         return RunCommand(argv, {"DISPLAY=" + display.name});
     };
-    zt::WindowGame game({"env", "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy", t / "zentaris"},
+    // In a sanitizer build, the leak checker's slow stack walks deadlock the sound thread
+    // against the graphics driver's loading; the window's own allocations are checked in
+    // this process below (WindowKeys).
+    zt::WindowGame game({"env", "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy",
+                         "ASAN_OPTIONS=detect_leaks=0", t / "zentaris"},
                         t / "game.err");
     std::string window;
     WaitFor(
@@ -179,6 +183,10 @@ class WindowKeys : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for by name, so the window opens
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The keys are the point here, not the drawing: no OpenGL, whose drivers leave
+        // their allocations behind when they are unloaded.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         // The off-screen window never has the keyboard's focus, without which SDL drops
         // a controller's events.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
