@@ -132,8 +132,13 @@ TEST_F(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) 
     // A plain xdotool key is down for a few milliseconds, well inside one 33 ms pass.
     auto tap = [&](const char* key) { Xdo({"key", key}); };
     // Each tap moves the cursor exactly one entry, whenever in the pass it comes.
-    for (int entry : {285, 320, 355}) {
-        tap("Down");
+    const struct {
+        const char* key;
+        int entry;
+    } steps[] = {{"Down", 285}, {"Down", 320}, {"Down", 355}, {"Down", 390}, {"Up", 355}};
+    for (const auto& step : steps) {
+        const int entry = step.entry;
+        tap(step.key);
         EXPECT_TRUE(WaitFor([&] { return screen() == entry; }, 3)) << entry;
         usleep(400000); // past the menu's repeat guard, and no second step
         ASSERT_EQ(screen(), entry);
@@ -168,9 +173,10 @@ TEST_F(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) 
     // At 1000 x 700, whole multiples leave a border where the smooth fit draws.
     Xdo({"windowsize", window, "1000", "700"});
     const std::vector<int> black = {0, 0, 0};
-    EXPECT_TRUE(WaitFor([&] { return Pixel(display->name, window, 500, 350) != black; }, 3));
-    EXPECT_EQ(Pixel(display->name, window, 100, 350), black);
+    // The size is saved once the window has held it: the picture has been fitted to it.
     EXPECT_TRUE(WaitFor([&] { return Setting(ini, "window_width") == "1000"; }, 3));
+    EXPECT_NE(Pixel(display->name, window, 500, 350), black);
+    EXPECT_EQ(Pixel(display->name, window, 100, 350), black);
     EXPECT_EQ(Setting(ini, "window_height"), "700");
     tap("F1");
     usleep(300000);
