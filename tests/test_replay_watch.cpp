@@ -134,18 +134,25 @@ TEST(ReplayWatch, PausesOverlayConfirmKeysAndFastForwardLeaveTheRoundAsItWas) {
     ASSERT_FALSE(replay.empty());
 
     // The replay alone: the runner leaves the end screen once it may and stops at the title.
+    // Nothing is drawn: the null backend gives the same dumps and trace.
     zt::TempDir plain, viewer;
-    std::vector<std::string> a = {"--dir",    plain.path, "--seed",  "11",
+    std::vector<std::string> a = {"--dir",    plain.path, "--null",  "--seed",       "11",
                                   "--replay", replay,     "--trace", plain / "trace"};
     PrepareMedia(plain);
     const unsigned passes = 4140;         // back at the title 151 passes (5 s) after the round
     const Viewing v = View(passes + 100); // turns for every pass the runs trace
     ASSERT_GT(v.turnOf.at(passes - 1), passes); // the acts added turns on balance
-    std::vector<std::string> b = {"--dir",    viewer.path,
-                                  "--seed",   "11",
-                                  "--keys",   zt::KeyScript(viewer, v.script),
-                                  "--replay", replay,
-                                  "--trace",  viewer / "trace"};
+    std::vector<std::string> b = {"--dir",
+                                  viewer.path,
+                                  "--null",
+                                  "--seed",
+                                  "11",
+                                  "--keys",
+                                  zt::KeyScript(viewer, v.script),
+                                  "--replay",
+                                  replay,
+                                  "--trace",
+                                  viewer / "trace"};
     PrepareMedia(viewer);
     auto dump = [](std::vector<std::string>& args, unsigned at, const std::string& file) {
         args.insert(args.end(), {"--dump", std::to_string(at) + ":" + file});
