@@ -6,6 +6,8 @@
 #include "support/window_rig.h"
 
 #include "app/assets.h"
+#include "app/pause.h"
+#include "app/pause_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "platform/platform_internal.h"
@@ -245,7 +247,46 @@ class WindowKeys : public ::testing::Test {
             SDL_PushEvent(&e);
         }
     }
+    static void PushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
 };
+
+TEST_F(WindowKeys, LosingFocusOrMinimisingPausesUntilP) {
+    gPause = PauseState{};
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Pass();
+    EXPECT_FALSE(UpdatePause());
+    const struct {
+        Uint8 away, back;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.away);
+        PushWindowEvent(c.away);
+        Pass();
+        EXPECT_TRUE(PlatformWindowInactive());
+        EXPECT_TRUE(UpdatePause());
+        Pass();
+        EXPECT_TRUE(UpdatePause());
+        // Back at the window the game waits for the player.
+        PushWindowEvent(c.back);
+        Pass();
+        EXPECT_FALSE(PlatformWindowInactive());
+        EXPECT_TRUE(UpdatePause());
+        EXPECT_TRUE(gPause.pauseRequested);
+        PushKey(SDL_SCANCODE_P);
+        Pass();
+        EXPECT_FALSE(UpdatePause());
+        Pass();
+        EXPECT_FALSE(UpdatePause());
+    }
+}
 
 TEST_F(WindowKeys, PadButtonsActAsConfirmPauseAndHelp) {
     SDL_VirtualJoystickDesc desc{};
