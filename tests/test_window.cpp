@@ -6,6 +6,8 @@
 #include "support/window_rig.h"
 
 #include "app/assets.h"
+#include "app/pause.h"
+#include "app/pause_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "platform/platform_internal.h"
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,47 +76,71 @@ std::string Setting(const std::string& file, const std::string& key) {
                : text.substr(at + line.size(), text.find('\n', at) - at - line.size());
 }
 
-TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
-    for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
-        if (!zt::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!zt::FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/K-title.jpg"))
-        GTEST_SKIP() << "needs the built media";
-
-    // A copy of the game in a folder that looks like a build tree, so its records and
-    // settings go there.
-    zt::TempDir t;
-    ASSERT_EQ(RunCommand({"cp", ZENTARIS_GAME, t / "zentaris"}).code, 0);
-    zt::WriteFile(t / "CMakeCache.txt", "");
-    ASSERT_EQ(symlink(ZENTARIS_MEDIA_DIR, (t / "media").c_str()), 0);
-
-    zt::VirtualDisplay display(t / "xvfb.err", "1280x1024x24");
-    ASSERT_FALSE(display.name.empty()) << zt::ReadFile(t / "xvfb.err");
-    auto xdo = [&](const std::vector<std::string>& args) {
+// A copy of the game in a folder that looks like a build tree, so its records and settings
+// go there, started on a private X display.
+class WindowInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
+            if (!zt::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!zt::FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/K-title.jpg"))
+            GTEST_SKIP() << "needs the built media";
+        ASSERT_EQ(RunCommand({"cp", ZENTARIS_GAME, t / "zentaris"}).code, 0);
+        zt::WriteFile(t / "CMakeCache.txt", "");
+        ASSERT_EQ(symlink(ZENTARIS_MEDIA_DIR, (t / "media").c_str()), 0);
+        display = std::make_unique<zt::VirtualDisplay>(t / "xvfb.err", "1280x1024x24");
+        ASSERT_FALSE(display->name.empty()) << zt::ReadFile(t / "xvfb.err");
+    }
+    zt::CommandResult Xdo(const std::vector<std::string>& args) {
         std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
-        return RunCommand(argv, {"DISPLAY=" + display.name});
-    };
-    zt::WindowGame game({"env", "DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy", t / "zentaris"},
-                        t / "game.err");
-    std::string window;
-    WaitFor(
-        [&] {
-            window = xdo({"search", "--onlyvisible", "--name", "^Zentaris$"}).out;
-            return !window.empty() || game.Ended();
-        },
-        15);
-    ASSERT_FALSE(window.empty()) << zt::ReadFile(t / "game.err");
-    window = window.substr(0, window.find('\n'));
-    xdo({"windowfocus", window});
-    auto screen = [&] { return zt::ReadScreen(display.name, window); };
-    ASSERT_TRUE(WaitFor([&] { return screen() != zt::Unknown; }, 15)) << "no title menu";
+        return RunCommand(argv, {"DISPLAY=" + display->name});
+    }
+    // Starts the game and waits for its window and the title menu in it; the window's id,
+    // or "" when it did not come.
+    std::string Start() {
+        // In a sanitizer build, the leak checker's slow stack walks deadlock the sound thread
+        // against the graphics driver's loading; the window's own allocations are checked in
+        // this process below (WindowKeys).
+        game = std::make_unique<zt::WindowGame>(
+            std::vector<std::string>{"env", "DISPLAY=" + display->name, "SDL_AUDIODRIVER=dummy",
+                                     "ASAN_OPTIONS=detect_leaks=0", t / "zentaris"},
+            t / "game.err");
+        std::string window;
+        WaitFor(
+            [&] {
+                window = Xdo({"search", "--onlyvisible", "--name", "^Zentaris$"}).out;
+                return !window.empty() || game->Ended();
+            },
+            15);
+        if (window.empty()) return "";
+        window = window.substr(0, window.find('\n'));
+        Xdo({"windowfocus", window});
+        if (!WaitFor([&] { return zt::ReadScreen(display->name, window) != zt::Unknown; }, 15))
+            return "";
+        return window;
+    }
+    zt::TempDir t;
+    std::unique_ptr<zt::VirtualDisplay> display;
+    std::unique_ptr<zt::WindowGame> game;
+};
+
+TEST_F(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty()) << "no title menu: " << zt::ReadFile(t / "game.err");
+    auto screen = [&] { return zt::ReadScreen(display->name, window); };
     ASSERT_EQ(screen(), 250);
 
     // A plain xdotool key is down for a few milliseconds, well inside one 33 ms pass.
-    auto tap = [&](const char* key) { xdo({"key", key}); };
+    auto tap = [&](const char* key) { Xdo({"key", key}); };
     // Each tap moves the cursor exactly one entry, whenever in the pass it comes.
-    for (int entry : {285, 320, 355}) {
-        tap("Down");
+    const struct {
+        const char* key;
+        int entry;
+    } steps[] = {{"Down", 285}, {"Down", 320}, {"Down", 355}, {"Down", 390}, {"Up", 355}};
+    for (const auto& step : steps) {
+        const int entry = step.entry;
+        tap(step.key);
         EXPECT_TRUE(WaitFor([&] { return screen() == entry; }, 3)) << entry;
         usleep(400000); // past the menu's repeat guard, and no second step
         ASSERT_EQ(screen(), entry);
@@ -146,11 +173,12 @@ TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
     usleep(300000);
 
     // At 1000 x 700, whole multiples leave a border where the smooth fit draws.
-    xdo({"windowsize", window, "1000", "700"});
+    Xdo({"windowsize", window, "1000", "700"});
     const std::vector<int> black = {0, 0, 0};
-    EXPECT_TRUE(WaitFor([&] { return Pixel(display.name, window, 500, 350) != black; }, 3));
-    EXPECT_EQ(Pixel(display.name, window, 100, 350), black);
+    // The size is saved once the window has held it: the picture has been fitted to it.
     EXPECT_TRUE(WaitFor([&] { return Setting(ini, "window_width") == "1000"; }, 3));
+    EXPECT_NE(Pixel(display->name, window, 500, 350), black);
+    EXPECT_EQ(Pixel(display->name, window, 100, 350), black);
     EXPECT_EQ(Setting(ini, "window_height"), "700");
     tap("F1");
     usleep(300000);
@@ -159,15 +187,27 @@ TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
         usleep(300000);
     }
     tap("F1");
-    EXPECT_TRUE(WaitFor([&] { return Pixel(display.name, window, 100, 350) != black; }, 3));
-    EXPECT_EQ(Pixel(display.name, window, 20, 350), black);
+    EXPECT_TRUE(WaitFor([&] { return Pixel(display->name, window, 100, 350) != black; }, 3));
+    EXPECT_EQ(Pixel(display->name, window, 20, 350), black);
 
     EXPECT_TRUE(zt::Contains(
-        RunCommand({"xprop", "-id", window, "WM_NORMAL_HINTS"}, {"DISPLAY=" + display.name}).out,
+        RunCommand({"xprop", "-id", window, "WM_NORMAL_HINTS"}, {"DISPLAY=" + display->name}).out,
         "minimum size: 320 by 240"));
 
     tap("Escape");
-    EXPECT_EQ(game.Wait(10), 0) << zt::ReadFile(t / "game.err");
+    EXPECT_EQ(game->Wait(10), 0) << zt::ReadFile(t / "game.err");
+}
+
+// At the normal draw speed (a fresh folder's), a pass waits out half its time in the pacing
+// wait: a tap of Escape ends the game wherever in the pass it comes.
+TEST_F(WindowInput, EveryQuickEscapeEndsTheGame) {
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_FALSE(Start().empty()) << "no title menu: " << zt::ReadFile(t / "game.err");
+        usleep(7000 * start); // another moment of the pass each time
+        Xdo({"key", "Escape"});
+        ASSERT_EQ(game->Wait(5), 0) << zt::ReadFile(t / "game.err");
+    }
 }
 
 } // namespace
@@ -179,6 +219,10 @@ class WindowKeys : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1); // asked for by name, so the window opens
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The keys are the point here, not the drawing: no OpenGL, whose drivers leave
+        // their allocations behind when they are unloaded.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         // The off-screen window never has the keyboard's focus, without which SDL drops
         // a controller's events.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
@@ -203,7 +247,46 @@ class WindowKeys : public ::testing::Test {
             SDL_PushEvent(&e);
         }
     }
+    static void PushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
 };
+
+TEST_F(WindowKeys, LosingFocusOrMinimisingPausesUntilP) {
+    gPause = PauseState{};
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Pass();
+    EXPECT_FALSE(UpdatePause());
+    const struct {
+        Uint8 away, back;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.away);
+        PushWindowEvent(c.away);
+        Pass();
+        EXPECT_TRUE(PlatformWindowInactive());
+        EXPECT_TRUE(UpdatePause());
+        Pass();
+        EXPECT_TRUE(UpdatePause());
+        // Back at the window the game waits for the player.
+        PushWindowEvent(c.back);
+        Pass();
+        EXPECT_FALSE(PlatformWindowInactive());
+        EXPECT_TRUE(UpdatePause());
+        EXPECT_TRUE(gPause.pauseRequested);
+        PushKey(SDL_SCANCODE_P);
+        Pass();
+        EXPECT_FALSE(UpdatePause());
+        Pass();
+        EXPECT_FALSE(UpdatePause());
+    }
+}
 
 TEST_F(WindowKeys, PadButtonsActAsConfirmPauseAndHelp) {
     SDL_VirtualJoystickDesc desc{};

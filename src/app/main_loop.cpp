@@ -93,8 +93,10 @@ int RunGame(const LoopHooks* hooks) {
             FlipScreen();
         } else {
             StartQueuedReplay();
-            // A watched round fast-forwards by running passes that are drawn but not shown.
-            for (int more = WatchPassesPerFrame() - 1; more > 0; --more) {
+            // A watched round fast-forwards by running passes that are drawn but not shown;
+            // the end screen that follows is shown from its first pass.
+            for (int more = WatchPassesPerFrame() - 1;
+                 more > 0 && gSession.screenState == ScreenPlay; --more) {
                 ClearScreen();
                 PlatformSetHandlerPhase(true);
                 RunScreen(gSession.screenState);

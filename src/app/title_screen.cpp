@@ -14,7 +14,7 @@ constexpr int ScoreAttackY = 250, StoryY = 285, ResearchY = 320, RankingY = 355,
 
 const char* const Copyright = "© 2026 Zentaris Project";
 const char* const HelpLine = "F1: 操作説明・設定 / Controls";
-constexpr int HelpLineY = 438;
+constexpr int HelpLineY = 443; // below the bright rim of the dish in the backdrop (435..440)
 
 void DrawMenuScreen() {
     DrawImage(0, 0, imgTitleBack, 0);

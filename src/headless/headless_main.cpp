@@ -2,6 +2,7 @@
 // screenshots, text captures and a trace. Same seed and keys give the same run, on the
 // off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
 #include "app/main_loop.h"
+#include "app/pause_state.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
 #include "online/board.h"
@@ -36,7 +37,7 @@ constexpr int BoardExitWaitMillis = 10000;
 struct Runner {
     unsigned long long frames = ULLONG_MAX;
     std::vector<KeyRange> keys;
-    const Replay* watch = nullptr; // --replay: the round to play instead of a key script
+    const Replay* watch = nullptr; // --replay: the round to play; the keys are the viewer's
     std::multimap<unsigned int, std::string> shots, dumps, texts;
     FILE* textFile = nullptr;
     bool failed = false; // an output could not be written: the run ends, exit code 2
@@ -113,26 +114,23 @@ void StartWatching(void* context) {
 
 // A watched round: its directions come from the replay; after the tally a direction leaves
 // the end screen as soon as it may, and the run ends back at the title.
-bool WatchKeys() {
-    if (!gReplay.watching) return false;
+bool LeaveEndScreen() {
     const int screen = gSession.screenState;
-    const bool leave = (screen == ScreenDryUp || screen == ScreenNiceGame) &&
-                       NowMillis() - gSession.inputWait > 5000;
-    PlatformSetKeys(leave ? PadDown : 0, false);
-    return true;
+    return (screen == ScreenDryUp || screen == ScreenNiceGame) &&
+           NowMillis() - gSession.inputWait > 5000;
 }
 
 bool BeforePass(unsigned int pass, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     if (pass >= r.frames || r.failed) return false;
-    if (r.watch) {
-        if (!WatchKeys()) return false;
-    } else {
-        int bits, keys;
-        bool escape;
-        KeysForPass(r.keys, pass, bits, escape, keys);
-        PlatformSetKeys(bits, escape, keys);
-    }
+    if (r.watch && !gReplay.watching) return false;
+    // With --replay the key script is the viewer's: the pause, the overlay, right to
+    // fast-forward; the round itself steers from the replay.
+    int bits, keys;
+    bool escape;
+    KeysForPass(r.keys, pass, bits, escape, keys);
+    if (r.watch && LeaveEndScreen() && !gPause.paused) bits |= PadDown; // not into the overlay
+    PlatformSetKeys(bits, escape, keys);
     auto t = r.texts.equal_range(pass);
     if (t.first != t.second) {
         r.textFile = fopen(t.first->second.c_str(), "w");
@@ -284,7 +282,6 @@ int main(int argc, char** argv) {
     }
     static Replay watched;
     if (!replayFile.empty()) {
-        if (!keysFile.empty()) Usage("--replay and --keys both choose the keys");
         std::string error;
         if (!ReadReplayFile(replayFile, watched, error)) {
             fprintf(stderr, "zentaris-headless: %s: %s\n", replayFile.c_str(), error.c_str());
