@@ -76,8 +76,7 @@ std::string Setting(const std::string& file, const std::string& key) {
 TEST(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) {
     for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
         if (!zt::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!zt::FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/K-title.jpg"))
-        GTEST_SKIP() << "needs the built media";
+    ZT_SKIP_WITHOUT_MEDIA();
 
     // A copy of the game in a folder that looks like a build tree, so its records and
     // settings go there.
@@ -182,10 +181,7 @@ class WindowKeys : public ::testing::Test {
         // The off-screen window never has the keyboard's focus, without which SDL drops
         // a controller's events.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        PlatformConfig c;
-        c.backend = PlatformBackend::Window;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
+        zt::StartMedia(1, "", PlatformBackend::Window);
     }
     void TearDown() override { EndMedia(); }
     // The keys a pass would read after this one began.
