@@ -44,7 +44,7 @@ void Reseed(unsigned int seed);
 bool MediaBuilt();
 #define ZT_SKIP_WITHOUT_MEDIA()                                                                    \
     if (!zt::MediaBuilt())                                                                         \
-    GTEST_SKIP() << "needs the built media, and " ZENTARIS_MEDIA_DIR " has none (a build with "    \
+    GTEST_SKIP() << "needs the built media, not found in " ZENTARIS_MEDIA_DIR " (a build with "    \
                     "ZENTARIS_MEDIA=OFF)"
 
 // Links the built media into dir/media and adds an empty stand-in for every sound effect
