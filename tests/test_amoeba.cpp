@@ -17,12 +17,7 @@ namespace {
 class Amoeba : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        PlatformConfig c;
-        c.backend = PlatformBackend::Offscreen;
-        c.seeded = true;
-        c.seed = 2;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
+        zt::StartMedia(2);
         font16 = CreateFontToHandle(16, 2);
     }
     static void TearDownTestSuite() { EndMedia(); }
@@ -44,16 +39,7 @@ class Amoeba : public ::testing::Test {
 
     // The texts one frame of the amoeba draws, as "X Y SIZE R G B TEXT" lines.
     static std::vector<std::string> TextsOfOneStep() {
-        zt::TempDir dir;
-        FILE* f = fopen((dir / "texts").c_str(), "w");
-        PlatformCaptureTexts(f);
-        StepAndDraw();
-        PlatformCaptureTexts(nullptr);
-        fclose(f);
-        std::vector<std::string> lines;
-        std::istringstream in(zt::ReadFile(dir / "texts"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return zt::Lines(zt::CaptureTexts(StepAndDraw));
     }
 };
 

@@ -23,28 +23,8 @@ const char* Name(PlatformBackend b) {
     return b == PlatformBackend::Null ? "null" : "off-screen";
 }
 
-void Start(PlatformBackend backend, unsigned int seed = 1) {
-    PlatformConfig c;
-    c.backend = backend;
-    c.seeded = true;
-    c.seed = seed;
-    PlatformConfigure(c);
-    ASSERT_EQ(0, InitMedia());
-}
-
 std::vector<zt::DrawnText> TextsIn(const std::string& file) {
-    std::vector<zt::DrawnText> out;
-    std::istringstream in(zt::ReadFile(file));
-    for (std::string line; std::getline(in, line);) {
-        zt::DrawnText t;
-        int used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
-                   &used) == 6) {
-            t.text = line.substr(used + 1);
-            out.push_back(t);
-        }
-    }
-    return out;
+    return zt::ParseTexts(zt::ReadFile(file));
 }
 
 // Sets environment variables for the runs it covers, and puts the old values back.
@@ -139,7 +119,7 @@ TEST(NullBackend, PlaysAWholeRoundAsTheOffscreenBackendDoes) {
 }
 
 TEST(NullBackend, StartsNoSdlAndDrawsNothing) {
-    Start(PlatformBackend::Null);
+    zt::StartMedia(1, "", PlatformBackend::Null);
     // Nothing is opened, so every load succeeds, as with all the media present.
     int picture = LoadImage("media\\nothing-here.png");
     int cells[4] = {0, 0, 0, 0};
@@ -179,7 +159,7 @@ TEST(NullBackend, StartsNoSdlAndDrawsNothing) {
 TEST(NullBackend, RandomNumbersFollowTheSeedAsOnTheOtherBackends) {
     std::vector<std::vector<int>> drawn;
     for (PlatformBackend b : scriptedBackends) {
-        Start(b, 4242);
+        zt::StartMedia(4242, "", b);
         std::vector<int> values;
         for (int i = 0; i < 2000; ++i) values.push_back(RandomUpTo(i % 700));
         EndMedia();
@@ -200,7 +180,7 @@ TEST(ReleasedPictures, HandlesDieWithTheirPicturesOnEveryBackend) {
     for (PlatformBackend b : scriptedBackends) {
         SCOPED_TRACE(Name(b));
         zt::TempDir dir;
-        Start(b);
+        zt::StartMedia(1, "", b);
         ClearScreen();
         ASSERT_EQ(b == PlatformBackend::Null ? -1 : 0,
                   PlatformSaveFrame((dir / "back.png").c_str()));
@@ -231,7 +211,7 @@ TEST(ReleasedPictures, HandlesDieWithTheirPicturesOnEveryBackend) {
 
 TEST(ReleasedPictures, SceneChangesThatReleaseTheOldBackgroundHoldOnePicture) {
     zt::TempDir dir;
-    Start(PlatformBackend::Offscreen);
+    zt::StartMedia(1, "");
     ClearScreen();
     ASSERT_EQ(0, PlatformSaveFrame((dir / "scene.png").c_str()));
     const size_t picture = (size_t)ScreenWidth * ScreenHeight * 4;

@@ -29,13 +29,7 @@ class Bacteria : public ::testing::Test {
         media = new zt::TempDir;
         const char* files[] = {"se-013.mp3", "yooo.mp3", "status1.wav", "buuu.wav", "soft-003.mp3"};
         for (const char* f : files) zt::WriteFile(*media / f, "");
-        PlatformConfig c;
-        c.backend = PlatformBackend::Offscreen;
-        c.seeded = true;
-        c.seed = 11;
-        c.mediaRoot = media->path;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
+        zt::StartMedia(11, media->path);
         sndSe013 = LoadSound("media\\se-013.mp3");
         sndYooo = LoadSound("media\\yooo.mp3");
         sndStatus1 = LoadSound("media\\status1.wav");

@@ -130,7 +130,7 @@ TEST(ConfirmKeys, ScoreAttackRunWithConfirmAloneAndNothingInTheRound) {
 }
 
 TEST(ConfirmKeys, CountAsRightBehindTheOtherDirections) {
-    zt::StartHeadless();
+    zt::StartMedia();
     const int confirm = 1 << KeyConfirm;
     struct Case {
         int bits, keys, dir;

@@ -94,7 +94,6 @@ std::vector<PageSpec> ExpectedPages() {
 // "?" six times; spelt so that no "??(" trigraph appears.
 const char* const Locked100 = "?????\?(100億)";
 const char* const Locked130 = "?????\?(130億)";
-const int FirstPages[7] = {1, 11, 21, 31, 41, 55, 65};
 const char* const Formula = "55 295 22 240 200 50 素点x敵ＬＶx(comb数 + F.A.x150x流動性) +α";
 
 class LectureInProcess : public InProcess {
@@ -198,7 +197,6 @@ TEST(ResearchScreen, AnyKeyTurnsPagesAndTheLastPageLeadsBackToTheMenu) {
 
 TEST_F(LectureInProcess, EveryTopicOpensAtItsFirstPageAndReadsThroughToTheMenu) {
     gRecords.ranking[0].score = 1300000000u;
-    std::vector<PageSpec> spec = ExpectedPages();
     for (int k = 0; k < LectureTopicCount; ++k) {
         SCOPED_TRACE(k);
         gSession.screenPage = 48 + 35 * k;
@@ -211,10 +209,16 @@ TEST_F(LectureInProcess, EveryTopicOpensAtItsFirstPageAndReadsThroughToTheMenu) 
             gSession.inputWait = 1;
             Pass(PadDown);
         }
+        // Every page the game's table holds for the topic, in order.
         std::vector<int> want;
-        for (const PageSpec& p : spec)
-            if (p.page >= FirstPages[k] && (k == 6 || p.page < FirstPages[k + 1]))
-                want.push_back(p.page);
+        for (int i = 0; i < lecturePageCount; ++i) {
+            int n = lecturePages[i].number;
+            if (n >= lectureTopics[k].firstPage && n <= lectureTopics[k].lastPage)
+                want.push_back(n);
+        }
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(want.front(), lectureTopics[k].firstPage);
+        EXPECT_EQ(want.back(), lectureTopics[k].lastPage);
         EXPECT_EQ(seen, want);
         EXPECT_EQ(gSession.screenPage, 48 + 35 * k); // back on the same topic
         EXPECT_EQ(gSession.inputWait, 10);

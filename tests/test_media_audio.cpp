@@ -431,12 +431,7 @@ class DiskAudio : public ::testing::Test {
 };
 
 TEST_F(DiskAudio, TitleMusicAndEffectsAreHeardOnlyWhilePlaying) {
-    PlatformConfig config;
-    config.backend = PlatformBackend::Offscreen;
-    config.seeded = true;
-    config.mediaRoot = mediaDir;
-    PlatformConfigure(config);
-    ASSERT_EQ(InitMedia(), 0);
+    zt::StartMedia(0, mediaDir);
     int decide = LoadSound("media\\decide9.wav");
     int buzzer = LoadSound("media\\buuu.wav");
     int shout = LoadSound("media\\yooo.mp3");

@@ -23,12 +23,7 @@ class Play : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         scratch = new zt::TempDir;
-        PlatformConfig c;
-        c.backend = PlatformBackend::Offscreen;
-        c.seeded = true;
-        c.seed = 4;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
+        zt::StartMedia(4);
         font12 = CreateFontToHandle(12, 4);
         font16 = CreateFontToHandle(16, 2);
         font24 = CreateFontToHandle(24, 2);
@@ -52,15 +47,7 @@ class Play : public ::testing::Test {
     static uint32_t Pixel(int x, int y) { return PlatformBackBuffer()[y * 640 + x]; }
 
     template <class F> static std::vector<std::string> TextsOf(F draw) {
-        FILE* f = fopen((*scratch / "texts").c_str(), "w");
-        PlatformCaptureTexts(f);
-        draw();
-        PlatformCaptureTexts(nullptr);
-        fclose(f);
-        std::vector<std::string> lines;
-        std::istringstream in(zt::ReadFile(*scratch / "texts"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return zt::Lines(zt::CaptureTexts(draw));
     }
 
     // A full-screen picture of one colour, to see which picture ends up where.
@@ -235,6 +222,7 @@ TEST_F(Play, DishBacteriaAndAmoebaAreDrawnInThatOrder) {
 // A whole score-attack round with the runner: the title, the setup's start, then play
 // until the time is up, the amoeba sweeping the dish.
 TEST(PlayRound, WholeScoreAttackRoundFromTheTitle) {
+    ZT_SKIP_WITHOUT_MEDIA();
     zt::TempDir dir;
     std::string keys = "5 R\n20 R\n"; // score attack, then start with every level at 3
     const char* headings[] = {"R", "DR", "D", "L", "UL", "U", "RU", "D"};

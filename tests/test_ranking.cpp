@@ -27,12 +27,7 @@ namespace {
 using Text = zt::DrawnText;
 using zt::CaptureTexts;
 using zt::CaptureTrace;
-
-const Text* TextAt(const std::vector<Text>& texts, int x, int y) {
-    for (const Text& t : texts)
-        if (t.x == x && t.y == y) return &t;
-    return nullptr;
-}
+using zt::TextAt;
 
 std::string Name(const RankEntry& e) {
     return {(char)e.name[0], (char)e.name[1], (char)e.name[2]};

@@ -245,7 +245,7 @@ TEST(ReplayStore, RankedReplaysOutliveTheNewestHundred) {
 // The game in this process without drawing: a round recorded from its steps alone.
 class RecordedRound : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { zt::StartHeadless(3); }
+    static void SetUpTestSuite() { zt::StartMedia(3); }
     void SetUp() override {
         SetReplayFolder(dir / "replays");
         gReplay = ReplayState{};

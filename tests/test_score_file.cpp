@@ -77,7 +77,7 @@ class ScoreFile : public ::testing::Test {
     std::string oldCwd;
 
     void SetUp() override {
-        zt::StartHeadless(7);
+        zt::StartMedia(7);
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf);
         ASSERT_EQ(0, chdir(dir.path.c_str()));
@@ -119,7 +119,7 @@ TEST_F(ScoreFile, RoundTripKeepsEveryEntryWhateverTheKeys) {
     Fill(want);
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        zt::StartHeadless(seed);
+        zt::Reseed(seed);
         std::copy(want, want + 10, gRecords.ranking);
         gSession.drawSpeed = seed % 2 ? 1 : 2;
         gRecords.storyResult = seed % 3 ? StoryWonPlatinum : 10000 + (int)seed;

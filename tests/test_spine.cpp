@@ -144,7 +144,7 @@ TEST(MainLoop, PacingByDrawSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         zt::TempDir dir;
-        zt::StartHeadless();
+        zt::StartMedia();
         char cwd[4096];
         ASSERT_TRUE(getcwd(cwd, sizeof cwd));
         ASSERT_EQ(0, chdir(dir.path.c_str()));
@@ -163,7 +163,7 @@ TEST(MainLoop, PacingByDrawSpeed) {
 }
 
 TEST(Input, ReadDirectionPriority) {
-    zt::StartHeadless();
+    zt::StartMedia();
     struct Case {
         int bits, dir;
     } cases[] = {
@@ -188,7 +188,7 @@ TEST(Input, ReadDirectionPriority) {
 class Reset : public ::testing::Test {
   protected:
     void SetUp() override {
-        zt::StartHeadless(3);
+        zt::StartMedia(3);
         gStory.storyStep = 0;
     }
     void TearDown() override { gStory.storyStep = 0; }
@@ -290,11 +290,11 @@ TEST_F(Reset, TheFinalScattersGreenBacteriaOnly) {
 }
 
 TEST_F(Reset, SameSeedSameDish) {
-    zt::StartHeadless(99);
+    zt::Reseed(99);
     ResetRound();
     Bacterium first[650];
     std::copy(gRound.bacteria, gRound.bacteria + 650, first);
-    zt::StartHeadless(99);
+    zt::Reseed(99);
     ResetRound();
     for (int j = 0; j < 650; ++j) {
         EXPECT_EQ(first[j].x, gRound.bacteria[j].x);
@@ -303,7 +303,7 @@ TEST_F(Reset, SameSeedSameDish) {
 }
 
 TEST(Platform, RandomUpToCoversBothEndsAndNoMore) {
-    zt::StartHeadless(5);
+    zt::StartMedia(5);
     for (int n : {0, 1, 2, 10, 360}) {
         std::vector<int> seen(n + 1, 0);
         for (int i = 0; i < 200 * (n + 1); ++i) {
@@ -317,7 +317,7 @@ TEST(Platform, RandomUpToCoversBothEndsAndNoMore) {
 }
 
 TEST(Platform, RectanglesExcludeTheirRightAndBottomEdges) {
-    zt::StartHeadless();
+    zt::StartMedia();
     const uint32_t* px = PlatformBackBuffer();
     auto at = [&](int x, int y) { return px[y * 640 + x]; };
     SetBrightness(255, 255, 255);
@@ -336,7 +336,7 @@ TEST(Platform, RectanglesExcludeTheirRightAndBottomEdges) {
 }
 
 TEST(Platform, BrightnessIsClampedAndMultipliesLaterDrawing) {
-    zt::StartHeadless();
+    zt::StartMedia();
     int rgb[3];
     SetBrightness(-50, 300, 128);
     PlatformGetBrightness(rgb);
@@ -351,30 +351,23 @@ TEST(Platform, BrightnessIsClampedAndMultipliesLaterDrawing) {
 }
 
 TEST(Platform, NameLettersShowAsHalfWidthCharacters) {
-    zt::StartHeadless();
+    zt::StartMedia();
     int font = CreateFontToHandle(22, 8);
-    FILE* capture = tmpfile();
-    ASSERT_TRUE(capture);
-    PlatformCaptureTexts(capture);
+    zt::Capture capture(zt::Capture::Texts);
     PrintfWithFont(325, 100, MakeColor(230, 60, 40), font, "%c%c%c", 204, 190, 178);
     PrintfWithFont(325, 130, MakeColor(230, 60, 40), font, "%c%c%c", 65, 165, 90);
     PrintfWithFont(90, 160, MakeColor(1, 2, 3), font, " = %10u0", 4000000000u);
-    PlatformCaptureTexts(nullptr);
-    rewind(capture);
-    char line[256];
-    std::vector<std::string> lines;
-    while (fgets(line, sizeof line, capture)) lines.push_back(line);
-    fclose(capture);
+    std::vector<std::string> lines = capture.Take(); // as the platform writes them
     ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ("325 100 22 230 60 40 ﾌｾｲ\n", lines[0]);
-    EXPECT_EQ("325 130 22 230 60 40 A･Z\n", lines[1]);
-    EXPECT_EQ("90 160 22 1 2 3  = 40000000000\n", lines[2]);
+    EXPECT_EQ("325 100 22 230 60 40 ﾌｾｲ", lines[0]);
+    EXPECT_EQ("325 130 22 230 60 40 A･Z", lines[1]);
+    EXPECT_EQ("90 160 22 1 2 3  = 40000000000", lines[2]);
     EXPECT_GT(MeasureTextWithFont(font, "%c%c%c", 204, 190, 178), 0);
 }
 
 TEST(Platform, PicturesLoadByGamePathsAndMissingOnesAreInvalid) {
     zt::TempDir dir;
-    zt::StartHeadless();
+    zt::StartMedia();
     char cwd[4096];
     ASSERT_TRUE(getcwd(cwd, sizeof cwd));
     ASSERT_EQ(0, chdir(dir.path.c_str()));

@@ -1,6 +1,6 @@
 // The story screen in-process: picture composition, page turning, scene changes, matches,
 // the retry panel, the award and the ending.
-#include "test_story_rig.h"
+#include "support/story_rig.h"
 
 #include "round/round_state.h"
 #include "setup/setup_state.h"

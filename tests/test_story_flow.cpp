@@ -1,6 +1,6 @@
 // Stories entered from the title menu and left to the ranking screen: the first story of a
 // run from its prologue, a later one from the checkpoint, and the placement each leaves.
-#include "test_story_rig.h"
+#include "support/story_rig.h"
 
 #include "story/story_script.h"
 #include "story/story_steps.h"

@@ -1,7 +1,7 @@
 // Story matches in-process: the opponent's scores, losses with the retry panel, the lose
 // exits, a won tournament with its award and the ending. A match is finished the way the
 // round-end screen finishes it.
-#include "test_story_rig.h"
+#include "support/story_rig.h"
 
 #include "story/story_script.h"
 #include "story/story_steps.h"
@@ -15,20 +15,10 @@
 using storyrig::CountOf;
 using storyrig::StoryRig;
 using storyrig::Text;
+using zt::FindText;
+using zt::TextAt;
 
 namespace {
-
-const Text* TextAt(const std::vector<Text>& texts, int x, int y) {
-    for (const Text& t : texts)
-        if (t.x == x && t.y == y) return &t;
-    return nullptr;
-}
-
-const Text* FindText(const std::vector<Text>& texts, const std::string& text) {
-    for (const Text& t : texts)
-        if (t.text == text) return &t;
-    return nullptr;
-}
 
 int CentredX(int font, const char* text) {
     return 320 - MeasureTextWithFont(font, "%s", text) / 2;

@@ -1,7 +1,7 @@
 // The script and its words together: every step has a row for every match result and
 // shield, the named steps are what their names say, every page has its words and every
 // line fits on the screen.
-#include "test_story_rig.h"
+#include "support/story_rig.h"
 
 #include "story/story_script.h"
 #include "story/story_steps.h"

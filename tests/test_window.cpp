@@ -83,8 +83,7 @@ class WindowInput : public ::testing::Test {
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
             if (!zt::OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-        if (!zt::FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/K-title.jpg"))
-            GTEST_SKIP() << "needs the built media";
+        ZT_SKIP_WITHOUT_MEDIA();
         ASSERT_EQ(RunCommand({"cp", ZENTARIS_GAME, t / "zentaris"}).code, 0);
         zt::WriteFile(t / "CMakeCache.txt", "");
         ASSERT_EQ(symlink(ZENTARIS_MEDIA_DIR, (t / "media").c_str()), 0);
@@ -226,10 +225,7 @@ class WindowKeys : public ::testing::Test {
         // The off-screen window never has the keyboard's focus, without which SDL drops
         // a controller's events.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        PlatformConfig c;
-        c.backend = PlatformBackend::Window;
-        PlatformConfigure(c);
-        ASSERT_EQ(InitMedia(), 0);
+        zt::StartMedia(1, "", PlatformBackend::Window);
     }
     void TearDown() override { EndMedia(); }
     // The keys a pass would read after this one began.

@@ -23,11 +23,7 @@ int Lines(const std::string& text) {
 void StartWindowBackend(const char* audioDriver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audioDriver, 1);
-    PlatformConfig c;
-    c.backend = PlatformBackend::Window;
-    c.mediaRoot = ZENTARIS_MEDIA_DIR;
-    PlatformConfigure(c);
-    ASSERT_EQ(0, InitMedia());
+    zt::StartMedia(1, ZENTARIS_MEDIA_DIR, PlatformBackend::Window);
 }
 
 TEST(WindowBackend, WithoutASoundCardOnlyTheGamesOwnLine) {

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
-#include "app/atomic_file.h"
 #include "online/board.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
+#include "records/records_io.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,7 @@ const char* const FileName = "settings.ini";
 constexpr int MinWindowSide = 1, MaxWindowSide = 16384;
 constexpr int ResizeSettleTurns = 30; // half a second of no further resizing
 constexpr size_t MaxOtherLines = 64;
+constexpr size_t MaxFileSize = 64 * 1024; // anything bigger is damage
 
 bool ParseInt(const std::string& v, int low, int high, int& out) {
     if (v.empty() || v.size() > 6) return false;
@@ -154,8 +155,8 @@ std::string SettingsText(const Settings& s) {
 
 void ReadSettingsFile() {
     gSettings = Settings{};
-    std::string text;
-    if (!ReadSmallFile(FileName, text)) return;
+    std::string text, reason;
+    if (ReadRecordsFile(FileName, MaxFileSize, text, reason) != FileRead::Read) return;
     std::string problem;
     int skipped = ParseSettings(text, gSettings, problem);
     if (skipped > 0)
@@ -165,7 +166,12 @@ void ReadSettingsFile() {
 
 bool WriteSettingsFile() {
     TraceEvent("write settings.ini");
-    return WriteFileAtomically(FileName, SettingsText(gSettings));
+    std::string reason;
+    if (!ReplaceRecordsFile(FileName, SettingsText(gSettings), reason)) {
+        fprintf(stderr, "zentaris: could not save %s: %s\n", FileName, reason.c_str());
+        return false;
+    }
+    return true;
 }
 
 void LoadSettings() {

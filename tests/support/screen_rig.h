@@ -11,8 +11,8 @@
 #include "round/round_state.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -66,42 +66,19 @@ class InProcess : public ::testing::Test {
     }
     static void TearDownTestSuite() { EndMedia(); }
     void SetUp() override {
-        trace = tmpfile();
-        texts = tmpfile();
-        PlatformSetTraceFile(trace);
-        PlatformCaptureTexts(texts);
+        trace = std::make_unique<zt::Capture>(zt::Capture::Trace);
+        texts = std::make_unique<zt::Capture>(zt::Capture::Texts);
         PlatformSetKeys(0, false);
     }
     void TearDown() override {
-        PlatformSetTraceFile(nullptr);
-        PlatformCaptureTexts(nullptr);
-        fclose(trace);
-        fclose(texts);
+        trace.reset();
+        texts.reset();
     }
-    // Lines written so far, then forgotten.
-    static std::vector<std::string> Take(FILE* f) {
-        fflush(f);
-        rewind(f);
-        std::vector<std::string> out;
-        char buf[2048];
-        while (fgets(buf, sizeof buf, f)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        rewind(f);
-        if (ftruncate(fileno(f), 0) != 0) ADD_FAILURE() << "cannot reset a capture";
-        return out;
-    }
-    // Trace events without their pass number: "sound media/x.wav", "delay 800".
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        for (const std::string& l : Take(trace)) out.push_back(l.substr(l.find(' ') + 1));
-        return out;
-    }
-    std::vector<std::string> Texts() { return Take(texts); }
-    FILE* trace = nullptr;
-    FILE* texts = nullptr;
+    // Trace events since the last call, without their pass number: "sound media/x.wav".
+    std::vector<std::string> Events() { return trace->TakeEvents(); }
+    // Texts drawn since the last call, "X Y SIZE R G B TEXT" each.
+    std::vector<std::string> Texts() { return zt::Lines(texts->TakeTexts()); }
+    std::unique_ptr<zt::Capture> trace, texts;
 };
 
 } // namespace

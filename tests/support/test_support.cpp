@@ -4,6 +4,7 @@
 #include "platform/platform_control.h"
 #include "app/assets.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
@@ -42,19 +43,34 @@ void WriteFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-void StartHeadless(unsigned int seed) {
-    static bool started = false;
-    PlatformConfig c;
-    c.backend = PlatformBackend::Offscreen;
-    c.seeded = true;
-    c.seed = seed;
-    c.mediaRoot = ZENTARIS_MEDIA_DIR;
-    PlatformConfigure(c);
-    if (started) return;
+namespace {
+
+PlatformConfig started;
+
+} // namespace
+
+void StartMedia(unsigned int seed, const std::string& mediaRoot, PlatformBackend backend) {
+    static bool endAtExit = false;
+    started = PlatformConfig{};
+    started.backend = backend;
+    started.seeded = true;
+    started.seed = seed;
+    started.mediaRoot = mediaRoot;
+    PlatformConfigure(started);
     if (InitMedia() != 0) throw std::runtime_error("InitMedia failed");
-    started = true;
-    // Fonts and sounds are closed before the process ends, so only real leaks are reported.
-    std::atexit([] { EndMedia(); });
+    if (!endAtExit) std::atexit([] { EndMedia(); });
+    endAtExit = true;
+}
+
+void Reseed(unsigned int seed) {
+    started.seed = seed;
+    PlatformConfigure(started);
+}
+
+bool MediaBuilt() {
+    for (const char* name : {"K-title.jpg", "soft-003.mp3"})
+        if (!FileExists(std::string(ZENTARIS_MEDIA_DIR) + "/" + name)) return false;
+    return true;
 }
 
 namespace {
@@ -66,48 +82,95 @@ std::vector<std::string> SplitLines(const std::string& all) {
     return out;
 }
 
-// What the platform writes into a memory stream while `run` runs.
-std::string Collect(void (*attach)(FILE*), const std::function<void()>& run) {
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    attach(f);
-    run();
-    attach(nullptr);
-    fclose(f);
-    std::string all(buf, len);
-    free(buf);
-    return all;
-}
-
 } // namespace
 
-std::vector<DrawnText> CaptureTexts(const std::function<void()>& draw) {
+std::string DrawnText::Line() const {
+    char head[80];
+    snprintf(head, sizeof head, "%d %d %d %d %d %d ", x, y, size, r, g, b);
+    return head + text;
+}
+
+std::vector<DrawnText> ParseTexts(const std::string& lines) {
     std::vector<DrawnText> out;
-    for (const std::string& line : SplitLines(Collect(PlatformCaptureTexts, draw))) {
+    for (const std::string& line : SplitLines(lines)) {
         DrawnText t;
         int used = 0;
         if (sscanf(line.c_str(), "%d %d %d %d %d %d%n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
                    &used) == 6) {
-            t.text = line.substr(used + 1); // one space before the text
+            t.text = line.substr(std::min(line.size(), (size_t)used + 1)); // one space first
             out.push_back(t);
         }
     }
     return out;
 }
 
-std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
-    std::string all = Collect(PlatformSetTraceFile, [&] {
-        PlatformSetHandlerPhase(true);
-        run();
-        PlatformSetHandlerPhase(false);
-    });
+const DrawnText* TextAt(const std::vector<DrawnText>& texts, int x, int y) {
+    for (const DrawnText& t : texts)
+        if (t.x == x && t.y == y) return &t;
+    return nullptr;
+}
+
+const DrawnText* FindText(const std::vector<DrawnText>& texts, const std::string& text) {
+    for (const DrawnText& t : texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+std::vector<std::string> Lines(const std::vector<DrawnText>& texts) {
     std::vector<std::string> out;
-    for (const std::string& line : SplitLines(all)) {
+    for (const DrawnText& t : texts) out.push_back(t.Line());
+    return out;
+}
+
+Capture::Capture(Kind kind) : kind(kind), file(tmpfile()) {
+    if (!file) throw std::runtime_error("no temporary file for a capture");
+    (kind == Texts ? PlatformCaptureTexts : PlatformSetTraceFile)(file);
+}
+
+Capture::~Capture() {
+    (kind == Texts ? PlatformCaptureTexts : PlatformSetTraceFile)(nullptr);
+    fclose(file);
+}
+
+std::vector<std::string> Capture::Take() {
+    fflush(file);
+    rewind(file);
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, file)) > 0) all.append(buf, n);
+    rewind(file);
+    if (ftruncate(fileno(file), 0) != 0) throw std::runtime_error("cannot reset a capture");
+    return SplitLines(all);
+}
+
+std::vector<DrawnText> Capture::TakeTexts() {
+    std::string all;
+    for (const std::string& line : Take()) all += line + "\n";
+    return ParseTexts(all);
+}
+
+std::vector<std::string> Capture::TakeEvents() {
+    std::vector<std::string> out;
+    for (const std::string& line : Take()) {
         size_t space = line.find(' ');
         if (space != std::string::npos) out.push_back(line.substr(space + 1));
     }
     return out;
+}
+
+std::vector<DrawnText> CaptureTexts(const std::function<void()>& draw) {
+    Capture texts(Capture::Texts);
+    draw();
+    return texts.TakeTexts();
+}
+
+std::vector<std::string> CaptureTrace(const std::function<void()>& run) {
+    Capture trace(Capture::Trace);
+    PlatformSetHandlerPhase(true);
+    run();
+    PlatformSetHandlerPhase(false);
+    return trace.TakeEvents();
 }
 
 void PrepareMedia(const TempDir& dir) {
@@ -129,12 +192,7 @@ void PrepareMedia(const TempDir& dir) {
 void StartGameIn(const TempDir& dir, unsigned int seed) {
     PrepareMedia(dir);
     if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("cannot enter " + dir.path);
-    PlatformConfig c;
-    c.backend = PlatformBackend::Offscreen;
-    c.seeded = true;
-    c.seed = seed;
-    PlatformConfigure(c);
-    if (InitMedia() != 0) throw std::runtime_error("InitMedia failed");
+    StartMedia(seed, "");
     LoadAssets();
 }
 

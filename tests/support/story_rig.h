@@ -147,18 +147,12 @@ inline uint32_t Pixel(int x, int y) {
     return PlatformBackBuffer()[y * ScreenWidth + x] & 0xffffff;
 }
 
+// The media kit started once for the whole suite, its assets loaded.
 inline void StartMedia() {
     static bool started = false;
     if (started) return;
     started = true;
-    PlatformConfig config;
-    config.backend = PlatformBackend::Offscreen;
-    config.seeded = true;
-    config.seed = 7;
-    config.mediaRoot = ZENTARIS_MEDIA_DIR;
-    PlatformConfigure(config);
-    ASSERT_EQ(InitMedia(), 0);
-    std::atexit([] { EndMedia(); });
+    zt::StartMedia(7);
     LoadAssets();
     // Sounds named after their handles, so the trace names them whether or not the
     // media folder has the real ones.
@@ -185,29 +179,7 @@ inline int CountOf(const std::vector<std::string>& lines, const std::string& wha
     return n;
 }
 
-struct Text {
-    int x, y, size, r, g, b;
-    std::string text;
-};
-
-inline std::vector<Text> ParseTexts(const std::string& all) {
-    std::vector<Text> out;
-    size_t at = 0;
-    while (at < all.size()) {
-        size_t end = all.find('\n', at);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(at, end - at);
-        at = end + 1;
-        Text t{};
-        int used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &t.x, &t.y, &t.size, &t.r, &t.g, &t.b,
-                   &used) >= 6) {
-            t.text = line.substr(used);
-            out.push_back(t);
-        }
-    }
-    return out;
-}
+using Text = zt::DrawnText;
 
 // One pass of the main loop on the story screen (or whatever screen the story left for,
 // which these tests do not run).
@@ -261,13 +233,7 @@ class StoryRig : public ::testing::Test {
 
     // One pass, returning the texts it drew.
     std::vector<Text> PassTexts(int keys = 0) {
-        std::string path = dir / "texts.txt";
-        FILE* f = fopen(path.c_str(), "w");
-        PlatformCaptureTexts(f);
-        Pass(keys);
-        PlatformCaptureTexts(nullptr);
-        fclose(f);
-        return ParseTexts(zt::ReadFile(path));
+        return zt::CaptureTexts([&] { Pass(keys); });
     }
 
     // Turns pages with a held key until storyStep reaches `step` or the story leaves its
