@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "story/story_screen.h"
 #include "story/story_state.h"
+#include "story/story_steps.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void StartStory() {
         PlayMusicFile("media\\tam-n14.mid", PlayLoop);
         gSession.screenPage = 0;
         gSession.inputWait = 10;
-        gStory.storyStep += 1;
+        gStory.storyStep = PrologueStep;
     } else {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         ReplaceStoryBackground("media\\story-08.jpg");
@@ -79,14 +80,14 @@ void Choose(int d) {
         gSession.inputWait = 10;
         break;
     case StoryY:
-        if (gStory.storyStep != 1) {
+        if (gStory.storyStep != StoryConfirmStep) {
             PlaySound(sndCursor31, PlayBack, 1);
-            gStory.storyStep = 1;
+            gStory.storyStep = StoryConfirmStep;
             gSession.inputWait = 10;
         } else if (d == DirRight) {
             StartStory();
         } else {
-            gStory.storyStep = 0;
+            gStory.storyStep = StoryOffStep;
             gSession.inputWait = 10;
         }
         break;
@@ -118,8 +119,9 @@ void Act(int d) {
         if (gSession.menuCursorY > FirstEntryY) {
             gSession.menuCursorY -= EntryStep;
             gSession.inputWait = 6;
-            if (gStory.storyStep == 1) { // up only closes the box: the cursor stays on the story
-                gStory.storyStep = 0;
+            if (gStory.storyStep ==
+                StoryConfirmStep) { // up only closes the box: the cursor stays on the story
+                gStory.storyStep = StoryOffStep;
                 gSession.menuCursorY += EntryStep;
                 gSession.inputWait = 6;
             }
@@ -129,8 +131,8 @@ void Act(int d) {
         if (gSession.menuCursorY < LastEntryY) {
             gSession.menuCursorY += EntryStep;
             gSession.inputWait = 6;
-            if (gStory.storyStep == 1) {
-                gStory.storyStep = 0;
+            if (gStory.storyStep == StoryConfirmStep) {
+                gStory.storyStep = StoryOffStep;
                 gSession.menuCursorY -= EntryStep;
                 gSession.inputWait = 6;
             }
@@ -160,5 +162,5 @@ void UpdateTitle() {
 
 // After the input, so the box shows in the very pass it opens.
 void DrawTitleStoryBox() {
-    if (gStory.storyStep == 1) DrawStoryBox();
+    if (gStory.storyStep == StoryConfirmStep) DrawStoryBox();
 }
