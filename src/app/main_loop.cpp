@@ -45,6 +45,14 @@ const ScreenPass screens[9] = {
       UpdateRetryFade, DrawDefeatTips, UpdateStoryEnd}},
 };
 
+// One pass of the current screen, drawn into the back buffer; the caller shows it or not.
+void RunPass() {
+    ClearScreen();
+    PlatformSetHandlerPhase(true);
+    RunScreen(gSession.screenState);
+    PlatformSetHandlerPhase(false);
+}
+
 } // namespace
 
 void RunScreen(int screen) {
@@ -97,16 +105,10 @@ int RunGame(const LoopHooks* hooks) {
             // the end screen that follows is shown from its first pass.
             for (int more = WatchPassesPerFrame() - 1;
                  more > 0 && gSession.screenState == ScreenPlay; --more) {
-                ClearScreen();
-                PlatformSetHandlerPhase(true);
-                RunScreen(gSession.screenState);
-                PlatformSetHandlerPhase(false);
+                RunPass();
                 gSession.frameCounter += 1;
             }
-            ClearScreen();
-            PlatformSetHandlerPhase(true);
-            RunScreen(gSession.screenState);
-            PlatformSetHandlerPhase(false);
+            RunPass();
             FlipScreen();
             // The draw speed lies outside the score file's checksum: any value but fast paces
             // as normal, as the title shows it, so an edited file cannot stall every pass.

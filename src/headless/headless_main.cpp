@@ -1,6 +1,7 @@
 // zentaris-headless: the game off-screen, driven by a key script, with state dumps,
 // screenshots, text captures and a trace. Same seed and keys give the same run, on the
 // off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
+#include "app/data_paths.h"
 #include "app/main_loop.h"
 #include "app/pause_state.h"
 #include "headless/key_script.h"
@@ -14,6 +15,7 @@
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
 #include "replay/replay_store.h"
+#include "scoring/scoring.h"
 #include "app/session_state.h"
 
 #include <cerrno>
@@ -99,15 +101,6 @@ bool IsDir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ExecutableDir() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    buf[n] = 0;
-    std::string s = buf;
-    return s.substr(0, s.rfind('/'));
-}
-
 void StartWatching(void* context) {
     BeginWatching(*static_cast<Runner*>(context)->watch);
 }
@@ -116,8 +109,7 @@ void StartWatching(void* context) {
 // the end screen as soon as it may, and the run ends back at the title.
 bool LeaveEndScreen() {
     const int screen = gSession.screenState;
-    return (screen == ScreenDryUp || screen == ScreenNiceGame) &&
-           NowMillis() - gSession.inputWait > 5000;
+    return (screen == ScreenDryUp || screen == ScreenNiceGame) && RoundEndMayBeLeft();
 }
 
 bool BeforePass(unsigned int pass, void* context) {
@@ -308,7 +300,8 @@ int main(int argc, char** argv) {
         if (!trace) Usage(("cannot write trace " + traceFile).c_str());
         setvbuf(trace, nullptr, _IOLBF, 0);
     }
-    std::string exeMedia = ExecutableDir() + "/media";
+    const std::string exeDir = ProgramFolder();
+    const std::string exeMedia = (exeDir.empty() ? "." : exeDir) + "/media";
     if (!dir.empty() && chdir(dir.c_str()) != 0) Usage(("cannot enter --dir " + dir).c_str());
     if (!IsDir("media")) config.mediaRoot = exeMedia;
     std::string busy;

@@ -119,8 +119,12 @@ void DrawResultWord(const char* word, unsigned int colour) {
     PrintCentred(120, font100, colour, "%s", word);
 }
 
+bool RoundEndMayBeLeft() {
+    return SinceRoundEnd() > 5000;
+}
+
 void UpdateRoundEndInput() {
-    if (SinceRoundEnd() <= 5000 || ReadDirection() <= DirNone) return;
+    if (!RoundEndMayBeLeft() || ReadDirection() <= DirNone) return;
     if (gReplay.watching) { // a watched round files nothing
         EndWatching();
         return;

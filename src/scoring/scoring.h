@@ -7,8 +7,10 @@ void StepFinalTally();
 void DrawFinalTally();
 // "DRY UP!" or "NICE GAME" across the dish.
 void DrawResultWord(const char* word, unsigned int colour);
-// After the result: a direction key hands over to the ranking or back to the story.
+// After the result: a direction key hands over to the ranking or back to the story, once
+// the round-end screen may be left.
 void UpdateRoundEndInput();
+bool RoundEndMayBeLeft();
 
 void UpdateDryUp();
 void DrawDryUp();
