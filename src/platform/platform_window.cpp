@@ -236,7 +236,11 @@ class WindowVideo : public Video {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && !getenv("SDL_VIDEODRIVER") &&
             (!strcmp(driver, "offscreen") || !strcmp(driver, "dummy"))) {
-            fprintf(stderr, "zentaris: no display to open the window on (is DISPLAY set?)\n");
+            const char* display = getenv("DISPLAY");
+            if (display && *display)
+                fprintf(stderr, "zentaris: cannot open the display %s for the window\n", display);
+            else
+                fprintf(stderr, "zentaris: no display to open the window on (is DISPLAY set?)\n");
             return Fail(nullptr);
         }
         SDL_Rect usable{0, 0, 4096, 4096};

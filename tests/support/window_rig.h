@@ -14,7 +14,8 @@
 
 namespace zt {
 
-// An Xvfb server on a display number it picks itself, stopped when the object goes.
+// An Xvfb server on a display number it picks itself, stopped when the object goes. It must
+// not reset when its last client leaves: a game started in that moment finds no display.
 struct VirtualDisplay {
     pid_t pid = -1;
     int reader = -1;
@@ -24,7 +25,7 @@ struct VirtualDisplay {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                     "-nolisten", "tcp"},
+                     "-nolisten", "tcp", "-noreset"},
                     {}, "", errFile);
         close(fds[1]);
         // The number comes in more than one write, and Xvfb gives up if the pipe closes
