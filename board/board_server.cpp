@@ -2,6 +2,8 @@
 
 #include "pages.h"
 
+#include "app/data_paths.h"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -99,14 +101,6 @@ bool ReadVerified(const json& report, VerifiedRun& run) {
     return true;
 }
 
-std::string ExecutableFolder() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string path(buf, (size_t)n);
-    return path.substr(0, path.rfind('/'));
-}
-
 } // namespace
 
 Board::Board(const BoardOptions& options)
@@ -114,7 +108,10 @@ Board::Board(const BoardOptions& options)
       gate_(options.verifyWorkers, options.verifyWorkers * QueuePerWorker),
       submissions_((size_t)options.submissionsPerMinute, std::chrono::minutes(1)),
       top_(std::chrono::seconds(1)) {
-    if (options_.verifier.empty()) options_.verifier = ExecutableFolder() + "/zentaris-headless";
+    if (options_.verifier.empty()) {
+        const std::string folder = ProgramFolder();
+        options_.verifier = (folder.empty() ? "." : folder) + "/zentaris-headless";
+    }
 }
 
 void Board::Install(httplib::Server& server) {
