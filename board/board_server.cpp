@@ -2,7 +2,7 @@
 
 #include "pages.h"
 
-#include "app/data_paths.h"
+#include "base/data_paths.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>

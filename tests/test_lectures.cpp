@@ -2,14 +2,14 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
-#include "research/lecture_pages.h"
-#include "research/research_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "research/lecture_pages.h"
+#include "research/research_state.h"
 #include "round/round_state.h"
 
 #include <dirent.h>

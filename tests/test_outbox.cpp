@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include "app/settings.h"
+
 #include "online/board.h"
 #include "online/outbox.h"
 #include "online/submitter.h"
@@ -363,9 +364,8 @@ TEST(BoardOff, WithoutABoardNothingIsQueued) {
     char before[4096];
     ASSERT_TRUE(getcwd(before, sizeof before));
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    gSettings = Settings{};
     ConfigureBoard("", 0);
-    StartBoard();
+    StartBoard("");
     static Replay r;
     QueueBoardRun(r, "20261215-101500-990.ztr");
     StopBoard();

@@ -5,7 +5,8 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "records/records_state.h"
 #include "replay/replay_file.h"
 #include "replay/replay_record.h"
@@ -14,7 +15,7 @@
 #include "replay/replay_store.h"
 #include "round/play_screen.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
+#include "setup/setup_screen.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
 
@@ -249,7 +250,7 @@ class RecordedRound : public ::testing::Test {
     void SetUp() override {
         SetReplayFolder(dir / "replays");
         gReplay = ReplayState{};
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
     }
 
     // Plays a round with the levels, holding `keys(pass)`, and files its replay as a
@@ -379,7 +380,7 @@ TEST_F(StoryRound, TheFinalsRoundIsRecordedWithItsStepAndItsRule) {
     SetDefaultLevels();
     // The story hands the final over to the setup screen; the player starts at once.
     const int step = storyMatches[3].handOffStep;
-    gStory.storyStep = step;
+    gSession.storyStep = step;
     gStory.opponentScore = 1;
     gSession.screenState = ScreenSetup;
     gSession.screenPage = 1;
@@ -407,7 +408,7 @@ TEST_F(StoryRound, TheFinalsRoundIsRecordedWithItsStepAndItsRule) {
     EXPECT_TRUE(v.ok) << v.firstBadPass;
     EXPECT_EQ(v.results.finalScore, game.finalScore);
     EXPECT_EQ(v.results.maxFrameAverage, game.maxFrameAverage);
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
 }
 
 } // namespace

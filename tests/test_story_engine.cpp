@@ -2,14 +2,14 @@
 // the retry panel, the award and the ending.
 #include "support/story_rig.h"
 
+#include "base/session_state.h"
+#include "base/setup_state.h"
+#include "base/story_steps.h"
+#include "records/records_state.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "story/story_picture.h"
 #include "story/story_script.h"
-#include "story/story_steps.h"
-#include "records/records_state.h"
 #include "story/story_state.h"
-#include "app/session_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,7 +220,7 @@ TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
     EXPECT_GE(gStory.opponentScore, 50);
     EXPECT_LE(gStory.opponentScore, 58);
     EXPECT_EQ(gStory.matchResult, 0);
-    EXPECT_EQ(gStory.storyShortcutStep, Round1ResumeStep);
+    EXPECT_EQ(gSession.storyShortcutStep, Round1ResumeStep);
     EXPECT_EQ(gRecords.storyResult, StoryLostRound1);
     EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndSoft003"), 1);
     // One page-turn tick for every step before the hand-off but those that advance by
@@ -254,10 +254,10 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
     const uint32_t balloonAt248 = Pixel(2, 342);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        gStory.storyStep = c.scene;
+        gSession.storyStep = c.scene;
         gSession.inputWait = 5;
         Pass();
-        EXPECT_EQ(gStory.storyStep, c.scene + 1);
+        EXPECT_EQ(gSession.storyStep, c.scene + 1);
         EXPECT_EQ(Pixel(2, 342) == balloonAt248, c.balloonShown);
         EXPECT_EQ(Brightness(), 248); // the page stays at the last fade-in level
         EXPECT_EQ(gSession.inputWait, 4);
@@ -266,11 +266,11 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
 
 TEST_F(StoryScene, HandOffFadesToBlackAndRestoresTheBrightness) {
     imgStoryBack = TestImage(dir, "white.png", 640, 480, [](int, int) { return 0xffffffffu; });
-    gStory.storyStep = Round1HandOffStep;
+    gSession.storyStep = Round1HandOffStep;
     gSession.inputWait = 10;
     Pass();
     EXPECT_EQ(gSession.screenState, ScreenSetup);
-    EXPECT_EQ(gStory.storyStep, Round1HandOffStep);
+    EXPECT_EQ(gSession.storyStep, Round1HandOffStep);
     EXPECT_EQ(Brightness(), 255);
     EXPECT_EQ(Trace("flip").size(), 32u);
     // The last nested frame is black: 255 - 16 * 31 is clamped to 0.
@@ -284,7 +284,7 @@ TEST_F(StoryScene, SemifinalHandOffPinsRAndF) {
         gSetup.paramLevel[1] = 4;
         gSetup.paramLevel[3] = 5;
         gSession.screenState = ScreenStory;
-        gStory.storyStep = m.handOffStep;
+        gSession.storyStep = m.handOffStep;
         gSession.inputWait = 10;
         Pass();
         EXPECT_EQ(gSession.screenState, ScreenSetup);
@@ -303,7 +303,7 @@ TEST_F(StoryScene, SceneChangeReleasesTheBackgroundItReplaces) {
         ASSERT_GT(previous, 0);
         imgStoryBack = previous;
         const size_t before = PlatformImageBytes();
-        gStory.storyStep = s->step;
+        gSession.storyStep = s->step;
         gSession.inputWait = 10;
         Pass();
         int w = 0, h = 0;
@@ -361,11 +361,11 @@ TEST_F(StoryScene, DrawPiecesChangeNothing) {
                 SCOPED_TRACE("step " + std::to_string(row->step) + " result " +
                              std::to_string(result) + " wait " + std::to_string(wait));
                 gSession.screenState = ScreenStory;
-                gStory.storyStep = row->step;
+                gSession.storyStep = row->step;
                 gStory.matchResult = result;
-                gStory.storyTotal = total;
-                gStory.continuesLeft = keys == PadLeft ? 2 : 0;
-                gStory.storyShortcutStep = Round1ResumeStep;
+                gSession.storyTotal = total;
+                gSession.continuesLeft = keys == PadLeft ? 2 : 0;
+                gSession.storyShortcutStep = Round1ResumeStep;
                 gSession.inputWait = wait;
                 SetBrightness(255, 255, 255);
                 PlatformSetKeys(keys, false);

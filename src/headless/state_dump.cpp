@@ -1,14 +1,14 @@
 #include "headless/state_dump.h"
 
 #include "app/pause_state.h"
-#include "app/session_state.h"
 #include "app/settings.h"
-#include "research/research_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "research/research_state.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "story/story_state.h"
 
 namespace {
@@ -47,10 +47,10 @@ void WriteStateJson(FILE* out) {
     j.Int("inputWait", gSession.inputWait);
     j.Int("frameCounter", gSession.frameCounter);
     j.Int("drawSpeed", gSession.drawSpeed);
-    j.Int("storyStep", gStory.storyStep);
-    j.Int("storyShortcutStep", gStory.storyShortcutStep);
-    j.Int("continuesLeft", gStory.continuesLeft);
-    j.Int("storyTotal", gStory.storyTotal);
+    j.Int("storyStep", gSession.storyStep);
+    j.Int("storyShortcutStep", gSession.storyShortcutStep);
+    j.Int("continuesLeft", gSession.continuesLeft);
+    j.Int("storyTotal", gSession.storyTotal);
     j.Int("menuCursorY", gSession.menuCursorY);
     // Setup.
     j.Ints("paramLevel", gSetup.paramLevel);

@@ -2,7 +2,7 @@
 // calls him 博士. Every figure quoted here is what the game really pays.
 #include "research/lecture_pages.h"
 
-#include "app/assets.h"
+#include "base/assets.h"
 
 // The locked labels escape one "?" so that no "??(" trigraph appears.
 const LectureTopic lectureTopics[LectureTopicCount] = {

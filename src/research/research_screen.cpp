@@ -1,10 +1,10 @@
 // The research screen: a menu of seven topics, each a short illustrated dialogue.
-#include "app/assets.h"
-#include "app/session_state.h"
-#include "research/lecture_pages.h"
-#include "research/research_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "research/lecture_pages.h"
+#include "research/research_state.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void MenuInput(int last) {
         break;
     }
     case DirLeft:
-        gSession.screenState = ScreenTitle;
+        HandOver(ScreenTitle);
         PlaySound(sndBuuu, PlayBack, 1);
         gSession.inputWait = 10;
         gSession.screenPage = 0;

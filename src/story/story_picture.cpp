@@ -1,6 +1,6 @@
 #include "story/story_picture.h"
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 
 namespace {
