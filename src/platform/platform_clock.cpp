@@ -4,12 +4,14 @@
 #include "platform/platform_internal.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace plat {
 namespace {
 
 constexpr double TickExact = 1000000.0 / 60.0;
+constexpr int64_t VirtualDay = 1767225600; // 2026-01-01 00:00 UTC
 
 int64_t NextTick(int64_t nowUs) {
     // First tick of the 60 Hz grid at least 1 ms from now.
@@ -23,6 +25,7 @@ int64_t NextTick(int64_t nowUs) {
 class RealClock : public Clock {
   public:
     int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
+    int64_t UnixSeconds() override { return (int64_t)time(nullptr); }
     void AwaitFlip() override {
         int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
         std::this_thread::sleep_for(std::chrono::microseconds(target - now));
@@ -61,6 +64,7 @@ class RealClock : public Clock {
 class VirtualClock : public Clock {
   public:
     int64_t NowMicros() override { return micros; }
+    int64_t UnixSeconds() override { return VirtualDay + micros / 1000000; }
     void AwaitFlip() override {
         if (!paused) micros = NextTick(micros);
     }

@@ -2,6 +2,7 @@
 
 #include "base/session_state.h"
 #include "base/setup_state.h"
+#include "platform/platform.h"
 #include "records/records_state.h"
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -29,7 +29,7 @@ void BeginTake() {
 void StoreTake() {
     Replay& t = gReplay.take;
     t.results = RoundResults(t.results.passes);
-    t.date = (int64_t)time(nullptr);
+    t.date = NowUnixSeconds();
     const std::string name = NewReplayName(t);
     gReplay.phase = ReplayStored;
     if (name.size() >= sizeof gReplay.file || !StoreReplay(t, name)) return;

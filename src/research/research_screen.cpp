@@ -35,12 +35,12 @@ void DrawPage(int number) {
     if (!page) return;
     // The speaker's expression goes on first, the listener's over it.
     if (page->speaker == Professor) {
-        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
-        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
+        if (page->professor) DrawImage(480, 50, imgMAUp[page->professor], 1);
+        if (page->assistant) DrawImageMirrored(-20, 90, imgWAUp[page->assistant], 1);
         DrawImageMirrored(0, 325, imgBalloon2, 1);
     } else {
-        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
-        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
+        if (page->assistant) DrawImageMirrored(-20, 90, imgWAUp[page->assistant], 1);
+        if (page->professor) DrawImage(480, 50, imgMAUp[page->professor], 1);
         DrawImage(0, 325, imgBalloon2, 1);
     }
     if (number >= FormulaFirstPage && number <= FormulaLastPage) {
