@@ -87,8 +87,8 @@ bool Same(const Json& a, const Json& b) {
 // starts straight in the round, the key-script run came through the title and the setup)
 // and the tape and the replay records themselves, one recording and one playing back.
 std::vector<std::string> Differences(const Json& a, const Json& b) {
-    static const std::vector<std::string> elsewhere = {
-        "frameCounter", "nowMillis", "inputWait", "screenPage", "steering", "replay"};
+    static const std::vector<std::string> elsewhere = {"frameCounter", "nowMillis", "inputWait",
+                                                       "screenPage",   "steering",  "replay"};
     std::vector<std::string> out;
     for (const auto& f : a.fields)
         if (std::find(elsewhere.begin(), elsewhere.end(), f.first) == elsewhere.end() &&
