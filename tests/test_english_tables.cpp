@@ -1,11 +1,16 @@
-// The story's English against the Japanese script: the same rows in the same order, and the
-// score pages keep their one field.
+// The English tables against the Japanese ones: the same rows in the same order, the score
+// pages keep their one field, and the adviser's reference figures and the lectures' unlock
+// thresholds say what the Japanese says.
+#include "research/lecture_english.h"
+#include "research/lecture_pages.h"
+#include "setup/adviser_english.h"
 #include "story/story_english.h"
 #include "story/story_script.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,6 +22,17 @@ int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// Every number written in digits, in order.
+std::vector<std::string> Figures(const char* text) {
+    std::vector<std::string> found;
+    std::string s = text;
+    std::regex number("[0-9]+(\\.[0-9]+)?");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator();
+         ++it)
+        found.push_back(it->str());
+    return found;
 }
 
 TEST(EnglishTables, EveryStoryRowWithWordsHasItsPageInOrder) {
@@ -81,6 +97,48 @@ TEST(EnglishTables, DefeatPagesHaveTwoTips) {
             if (row.kind != StepDefeat) continue;
             std::string english = EnglishFor(row);
             EXPECT_EQ(Count(english, "\n"), LineCount(row) - 1) << row.step;
+        }
+}
+
+TEST(EnglishTables, EveryLecturePageHasItsPageInOrder) {
+    std::vector<int> japanese, english;
+    for (int i = 0; i < lecturePageCount; ++i) japanese.push_back(lecturePages[i].number);
+    for (int i = 0; i < lecturePagesEnglishCount; ++i) {
+        english.push_back(lecturePagesEnglish[i].number);
+        EXPECT_GT(std::strlen(lecturePagesEnglish[i].text), 0u);
+        EXPECT_EQ(Count(lecturePagesEnglish[i].text, "%"), 0);
+    }
+    EXPECT_EQ(english, japanese);
+    for (int i = 0; i < lecturePageCount; ++i)
+        EXPECT_EQ(EnglishLecture(lecturePages[i].number), lecturePagesEnglish[i].text);
+    EXPECT_EQ(EnglishLecture(0), nullptr);
+}
+
+// A locked topic names the best score that opens it: stored tens of points, shown in
+// billions.
+TEST(EnglishTables, TopicLabelsMatchAndNameTheirThresholds) {
+    for (int k = 0; k < LectureTopicCount; ++k) {
+        SCOPED_TRACE(k);
+        const LectureTopic& topic = lectureTopics[k];
+        ASSERT_NE(lectureTopicsEnglish[k][0], nullptr);
+        ASSERT_EQ(lectureTopicsEnglish[k][1] != nullptr, topic.lockedLabel != nullptr);
+        if (!topic.lockedLabel) continue;
+        std::string billions = std::to_string(topic.unlockScore / 100000000u) + " billion";
+        EXPECT_NE(std::string(lectureTopicsEnglish[k][1]).find("(" + billions + ")"),
+                  std::string::npos);
+    }
+    EXPECT_NE(std::strstr(lectureFormulaEnglish, "150"), nullptr);
+}
+
+TEST(EnglishTables, AdviserRowsMatchWithTheSameFigures) {
+    for (int r = 0; r < AdviserRows; ++r)
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(r * 3 + i);
+            const char *japanese = adviserLines[r][i], *english = adviserLinesEnglish[r][i];
+            ASSERT_EQ(english != nullptr, japanese != nullptr);
+            if (japanese) {
+                EXPECT_EQ(Figures(english), Figures(japanese));
+            }
         }
 }
 
