@@ -21,7 +21,7 @@ const EnglishPage storyFinalsEnglish[] = {
     {100, 0, "Professor, we can't see a thing facing this way! It's making me all fidgety."},
     {101, 0,
      "Never mind. If we cannot see, we can think. With R and F at their lowest, poison bites "
-     "hard and the F.A. won't climb. So it all rests on the combo and the rest points."},
+     "hard and the F.A. won't climb. So it all hangs on the combo and the rest points."},
     {102, 0,
      "Points left unspent add to the score with every bite. As none can go into R or F, one "
      "must think hard where they go. How one uses them is the key to this match."},
@@ -67,8 +67,8 @@ const EnglishPage storyFinalsEnglish[] = {
      "Whaaat!? That's cheating! So that's why he said 'go easy on me'! Professor, let's tell "
      "the Count on him!"},
     {116, 0,
-     "Now, now. The match is decided; let that be the end of it. Knowing the rule won't win "
-     "a match you can't win. Next time, Léonard, let us play fair and square, eh?"},
+     "Now, now. The match is decided; let that be the end of it. Forewarned or not, no one "
+     "always wins: that's this sport. Next time, Léonard, let us play fair and square, eh?"},
     // The final's rule: green bacteria only.
     {117, 0,
      "Magnificent semifinals, both of you! And now, at last, the final! To the two who "
@@ -159,7 +159,7 @@ const EnglishPage storyFinalsEnglish[] = {
      "F.A. up, mind the stamina. I shall throw everything I've learned at him."},
     {153, 0, "Behold! My score: %d00 million! Now, Professor, can you beat THAT?"},
     {154, 0,
-     "My... the creator indeed; a splendid score. Well then, shall we play the final match?"},
+     "My... the creator indeed; a splendid score. Well then, shall we play the last match?"},
     {156, OnLoss, "Wahahaha! You are no match for me yet! Come back when you're ready, Professor!"},
     {156, OnWin, "Wh-what...!? I... have lost...!? That anyone could surpass me at this sport...!"},
     {156, OnWideWin,

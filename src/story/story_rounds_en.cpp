@@ -20,14 +20,14 @@ const EnglishPage storyRoundsEnglish[] = {
      "what he can do."},
     {60, 0, "How's that! My score: %d00 million! Beat that if you can, gramps!"},
     {61, 0, "Hm, not bad at all. But not unbeatable either. Well then, my turn."},
-    {63, OnLoss, "Ha-ha! All talk, gramps! Go back to your desk where you belong, professor!"},
+    {63, OnLoss, "Ha-ha! All talk, gramps! Go back to your desk where you belong, Prof!"},
     {63, OnWin, "Wh... what!? You beat my score...! Gramps, who ARE you...!?"},
     {63, OnWideWin,
      "N-no way...!? That's a whole other league...! Crushed like this by an old man...!"},
     {64, OnLoss, "Professor... we lost..."},
     {64, OnWin, "Phew, we scraped through. Reflexes alone won't win this sport, my boy."},
     {64, OnWideWin,
-     "Ho ho! That went better than I expected. Here, how you eat matters more than speed. "
+     "Ho ho! That went better than I expected. In this sport, how you eat matters more than speed. "
      "Never let the combo or the F.A. drop: that's the secret of a high score."},
     {65, OnLoss, "Tsk... how careless of me. I ought to have known better."},
     {65, OnWin,
