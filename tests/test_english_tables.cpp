@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,14 +24,19 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Every number written in digits, in order.
+// Every number written in digits (with its decimals), in order.
 std::vector<std::string> Figures(const char* text) {
     std::vector<std::string> found;
-    std::string s = text;
-    std::regex number("[0-9]+(\\.[0-9]+)?");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator();
-         ++it)
-        found.push_back(it->str());
+    for (const char* p = text; *p;) {
+        if (!std::isdigit((unsigned char)*p)) {
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        while (std::isdigit((unsigned char)*p) || (*p == '.' && std::isdigit((unsigned char)p[1])))
+            ++p;
+        found.emplace_back(start, p);
+    }
     return found;
 }
 
