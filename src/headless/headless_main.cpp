@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
+#include "replay/play_identity.h"
 #include "replay/replay_file.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_sim.h"
@@ -203,10 +204,11 @@ int Verify(const std::string& path, PlatformConfig config) {
     const ReplayResults& r = v.results;
     printf("{\"ok\":%s,\"finalScore\":%u,\"score\":%u,\"maxCombo\":%d,\"maxFrameAverage\":%d,"
            "\"eaten\":%d,\"endReason\":%d,\"passes\":%d,\"paramCode\":%d,\"name\":%s,"
-           "\"firstBadPass\":%s}\n",
+           "\"firstBadPass\":%s,\"storyStep\":%d,\"simulationVersion\":%d,\"playId\":\"%s\"}\n",
            v.ok ? "true" : "false", r.finalScore, r.score, r.maxCombo, r.maxFrameAverage,
            r.eatenCount, r.endReason, r.passes, ReplayParamCode(replay), NameJson(replay).c_str(),
-           v.ok ? "null" : std::to_string(v.firstBadPass).c_str());
+           v.ok ? "null" : std::to_string(v.firstBadPass).c_str(), replay.storyStep,
+           replay.simulationVersion, PlayId(replay).c_str());
     return v.ok ? 0 : 1;
 }
 
