@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUT: a table of the migration files FILES (NNN_name.sql), in order.
 set(body "// Generated from board/migrations; do not edit.\n#include \"migrations.h\"\n\n")
 string(APPEND body "const std::vector<Migration>& Migrations() {\n    static const std::vector<Migration> all = {\n")
