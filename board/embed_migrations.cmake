@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUT: a table of the migration files in DIR (NNN_name.sql), in order.
 file(GLOB FILES ${DIR}/*.sql)
 list(SORT FILES)

@@ -71,7 +71,7 @@ TEST(Outbox, DamagedAndForeignFilesAreSkippedNeverSent) {
     zt::WriteFile(box + "/.half.ztr.tmp", "x");
     zt::WriteFile(box + "/.hidden.ztr", Text(RunBytes(2)));
     mkdir((box + "/folder.ztr").c_str(), 0755);
-    symlink("good.ztr", (box + "/link.ztr").c_str());
+    ASSERT_EQ(symlink("good.ztr", (box + "/link.ztr").c_str()), 0);
     mkfifo((box + "/pipe.ztr").c_str(), 0644);
     EXPECT_EQ(ListOutbox(box), std::vector<std::string>{"good.ztr"});
 
