@@ -3,13 +3,21 @@
 // same grid without waiting, so runs never depend on how fast the machine is.
 #include "platform/platform_internal.h"
 
+#include <cerrno>
 #include <chrono>
-#include <thread>
+#include <ctime>
 
 namespace plat {
 namespace {
 
 constexpr double TickExact = 1000000.0 / 60.0;
+
+// nanosleep rather than std::this_thread: the WebAssembly C++ library has no threads.
+void SleepMicros(int64_t us) {
+    if (us <= 0) return;
+    timespec t{(time_t)(us / 1000000), (long)(us % 1000000 * 1000)};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
+}
 
 int64_t NextTick(int64_t nowUs) {
     // First tick of the 60 Hz grid at least 1 ms from now.
@@ -25,7 +33,7 @@ class RealClock : public Clock {
     int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
     void AwaitFlip() override {
         int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
-        std::this_thread::sleep_for(std::chrono::microseconds(target - now));
+        SleepMicros(target - now);
     }
     void Wait(int ms, Video& video) override {
         int64_t end = NowMicros() + (int64_t)ms * 1000;
@@ -33,7 +41,7 @@ class RealClock : public Clock {
             video.PumpMessages();
             int64_t left = end - NowMicros();
             if (left <= 0) break;
-            std::this_thread::sleep_for(std::chrono::microseconds(left < 5000 ? left : 5000));
+            SleepMicros(left < 5000 ? left : 5000);
         }
     }
 
