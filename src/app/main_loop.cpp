@@ -61,13 +61,6 @@ void RunScreen(int screen) {
         if (piece) piece();
 }
 
-void ResetForNextRound() {
-    ResetRound();
-    ResetNameEntry();
-    ResetSetupCursor();
-    gSession.inputWait = 0;
-}
-
 void StartSession() {
     ReadScoreFile();
     LoadRankedReplays();
