@@ -9,7 +9,8 @@ set(PLATFORM_CORE_SOURCES
   ${PLATFORM_DIR}/platform_null.cpp
   ${PLATFORM_DIR}/platform_clock.cpp
   ${PLATFORM_DIR}/platform_format.cpp
-  ${PLATFORM_DIR}/platform_random.cpp)
+  ${PLATFORM_DIR}/platform_random.cpp
+  ${PLATFORM_DIR}/platform_atlas_text.cpp)
 # SDL: the window, SDL_image, SDL_ttf with fontconfig, SDL_mixer.
 set(PLATFORM_SDL_SOURCES
   ${PLATFORM_DIR}/platform_sdl.cpp
@@ -17,3 +18,9 @@ set(PLATFORM_SDL_SOURCES
   ${PLATFORM_DIR}/platform_sdl_image.cpp
   ${PLATFORM_DIR}/platform_ttf_text.cpp
   ${PLATFORM_DIR}/platform_mixer_audio.cpp)
+# The browser: the canvas, the page's keys and clock, stb_image, WebAudio (the atlas text is
+# in the core, so the native tests can hold it to SDL_ttf's).
+set(PLATFORM_WEB_SOURCES
+  ${PLATFORM_DIR}/platform_web.cpp
+  ${PLATFORM_DIR}/platform_stb_image.cpp
+  ${PLATFORM_DIR}/platform_web_audio.cpp)

@@ -147,6 +147,29 @@ class TextFace {
     virtual int Measure(int handle, const std::string& text) = 0;
 };
 
+// A clock over a real one (the machine's, the page's): the game's time is the real time less
+// the time spent paused, so its frames stay on their own grid across a pause and its timers
+// lose nothing.
+class PausingClock : public Clock {
+  public:
+    int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
+    void Pause(bool p) override {
+        if (p == paused) return;
+        paused = p;
+        if (paused)
+            pausedAt = Real();
+        else
+            pausedFor += Real() - pausedAt;
+    }
+
+  protected:
+    virtual int64_t Real() = 0;
+    bool paused = false;
+
+  private:
+    int64_t pausedAt = 0, pausedFor = 0;
+};
+
 struct Backends {
     std::unique_ptr<Video> video;
     std::unique_ptr<Input> input;
@@ -167,6 +190,9 @@ std::unique_ptr<Clock> MakeRealClock();
 std::unique_ptr<Clock> MakeVirtualClock();
 std::unique_ptr<Renderer> MakeSoftwareRenderer(std::unique_ptr<PictureCodec> codec,
                                                std::unique_ptr<TextFace> text);
+// Text from the glyph atlases zentaris-web-media makes (media/glyphs-SIZE-THICKNESS.png and
+// .txt), decoded by `codec` (platform_atlas_text.cpp).
+std::unique_ptr<TextFace> MakeAtlasText(std::unique_ptr<PictureCodec> codec);
 
 // SDL (platform_window.cpp, platform_sdl_image.cpp, platform_ttf_text.cpp,
 // platform_mixer_audio.cpp, platform_sdl.cpp).

@@ -19,18 +19,8 @@ void SleepMicros(int64_t us) {
     while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
 }
 
-int64_t NextTick(int64_t nowUs) {
-    // First tick of the 60 Hz grid at least 1 ms from now.
-    int64_t k = (int64_t)((double)(nowUs + 1000) / TickExact);
-    while ((int64_t)(k * TickExact) < nowUs + 1000) ++k;
-    return (int64_t)(k * TickExact);
-}
-
-// The game's time is the real time less the time spent paused, so its frames stay on their
-// own grid across a pause and its timers lose nothing.
-class RealClock : public Clock {
+class RealClock : public PausingClock {
   public:
-    int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
     void AwaitFlip() override {
         int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
         SleepMicros(target - now);
@@ -45,24 +35,13 @@ class RealClock : public Clock {
         }
     }
 
-    void Pause(bool p) override {
-        if (p == paused) return;
-        paused = p;
-        if (paused)
-            pausedAt = Real();
-        else
-            pausedFor += Real() - pausedAt;
-    }
-
   private:
-    int64_t Real() {
+    int64_t Real() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - start)
             .count();
     }
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    bool paused = false;
-    int64_t pausedAt = 0, pausedFor = 0;
 };
 
 // Paused, it does not move at all: the paused frames take no time of the game's.
@@ -81,6 +60,13 @@ class VirtualClock : public Clock {
 };
 
 } // namespace
+
+int64_t NextTick(int64_t nowUs) {
+    // First tick of the 60 Hz grid at least 1 ms from now.
+    int64_t k = (int64_t)((double)(nowUs + 1000) / TickExact);
+    while ((int64_t)(k * TickExact) < nowUs + 1000) ++k;
+    return (int64_t)(k * TickExact);
+}
 
 std::unique_ptr<Clock> MakeRealClock() {
     return std::make_unique<RealClock>();
