@@ -150,3 +150,57 @@ TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WebWatch, AReplayOfAnotherSimulationVersionIsRefusedWithItsReason) {
+    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
+        GTEST_SKIP() << "needs the web build and chromium";
+    zt::TempDir dir;
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    const int levels[5] = {3, 3, 3, 3, 3};
+    Replay replay = zt::MakeReplay(5, levels, 0, zt::ChaseNearest);
+    replay.simulationVersion = SimulationVersion + 1; // a newer game's round
+    zt::WriteFile(dir / "newer.ztr", zt::ReplayBytes(replay));
+    zt::StaticServer server({{"/", ZENTARIS_WEB_DIR}, {"/t", dir.path}});
+    zt::Browser browser;
+    ASSERT_TRUE(browser.Ready());
+    ASSERT_TRUE(browser.Open(server.Url("/watch.html?test&replay=/t/newer.ztr")));
+    browser.Evaluate("zentaris.start()");
+    EXPECT_TRUE(browser.Evaluate("zentaris.finished()").get<bool>());
+    EXPECT_EQ(browser.Evaluate("zentaris.exitCode()").get<int>(), 2);
+    EXPECT_EQ(browser.Evaluate("zentaris.turns()").get<int>(), 0) << "not one frame played";
+    const std::string shown = browser.Evaluate("document.getElementById('cover').textContent");
+    EXPECT_NE(shown.find("cannot be played"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("simulation version"), std::string::npos) << shown;
+}
+
+// Each tune decodes to its first play and one loop: the head (as long as the synthesiser's
+// release after the tune's end) and exactly the MIDI file's length in samples.
+TEST(WebWatch, TunesLoopWhereTheirMidiFilesEnd) {
+    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
+        GTEST_SKIP() << "needs the web build and chromium";
+    nlohmann::json manifest =
+        nlohmann::json::parse(zt::ReadFile(ZENTARIS_WEB_DIR "/manifest.json"));
+    ASSERT_EQ(manifest["music"].size(), 7u);
+    zt::StaticServer server({{std::string("/"), std::string(ZENTARIS_WEB_DIR)}});
+    zt::Browser browser;
+    ASSERT_TRUE(browser.Ready());
+    ASSERT_TRUE(browser.Open(server.Url("/verify.html")));
+    for (auto& [name, tune] : manifest["music"].items()) {
+        const std::string file = manifest["files"][tune["file"].get<std::string>()];
+        nlohmann::json decoded =
+            browser.Evaluate("(async () => { const c = new OfflineAudioContext(2, 1, 44100);"
+                             " const b = await c.decodeAudioData(await (await fetch('/" +
+                             file +
+                             "')).arrayBuffer());"
+                             " return { frames: b.length, rate: b.sampleRate }; })()");
+        EXPECT_EQ(decoded["rate"].get<int>(), 44100) << name;
+        EXPECT_EQ(decoded["frames"].get<long>(),
+                  tune["head"].get<long>() + tune["length"].get<long>())
+            << name;
+        EXPECT_GT(tune["length"].get<long>(), 44100 * 10) << name;
+    }
+}
+
+} // namespace

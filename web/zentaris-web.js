@@ -20,6 +20,7 @@ const KEYS = {
 };
 const NORMAL = 0, UNWINDING = 1, REWINDING = 2;
 const VOICES = 3;
+const EARLY_US = 2000;
 
 export async function loadManifest(base = '') {
   const response = await fetch(base + 'manifest.json', { cache: 'no-cache' });
@@ -56,6 +57,7 @@ export class Game {
     this.base = base;
     this.virtual = virtual;
     this.virtualNow = 0;
+    this.floorUs = 0;
     this.files = new MemoryFiles();
     this.held = 0;
     this.presses = 0;
@@ -69,8 +71,10 @@ export class Game {
     this.closing = false;
     this.err = '';
     this.onTurn = null;
+    this.onScaling = null;
+    this.wholeMultiples = false;
     this.onFinish = null;
-    this.timing = { turns: 0, stepMs: 0, presentMs: 0 };
+    this.timing = { stepMs: 0, presentMs: 0, presents: 0, firstFrameMs: null, late: 0 };
     this.startMs = performance.now();
     this.audio = null;
     this.sounds = new Map();
@@ -120,8 +124,12 @@ export class Game {
     this.asyncSize = this.exports.zt_async_buffer_size();
   }
 
-  // The page's clock in microseconds.
-  now() { return this.virtual ? this.virtualNow : (performance.now() - this.startMs) * 1000; }
+  // The page's clock in microseconds. A wait resumed at a frame callback a little before its
+  // time finds the clock at that time: never behind what the module waited for.
+  now() {
+    if (this.virtual) return this.virtualNow;
+    return Math.max((performance.now() - this.startMs) * 1000, this.floorUs);
+  }
 
   memory() { return this.exports.memory.buffer; }
 
@@ -137,7 +145,12 @@ export class Game {
           dst[i] = 0xff000000 | (c & 0xff00) | ((c >>> 16) & 0xff) | ((c & 0xff) << 16);
         }
         this.context.putImageData(this.image, 0, 0);
-        this.timing.presentMs += performance.now() - t;
+        const done = performance.now();
+        this.timing.presentMs += done - t;
+        this.timing.presents += 1;
+        if (this.timing.firstFrameMs === null) this.timing.firstFrameMs = done;
+        // Shown more than a tick after its time: a frame the page could not keep up with.
+        if (!this.virtual && this.now() - this.waitTarget >= 1e6 / 60) this.timing.late += 1;
       },
       now_us: () => this.now(),
       wait_until: (us) => {
@@ -148,6 +161,10 @@ export class Game {
       take_presses: () => { const p = this.presses; this.presses = 0; return p; },
       closing: () => (this.closing ? 1 : 0),
       inactive: () => (!this.virtual && document.hidden ? 1 : 0),
+      scaling: (whole) => {
+        this.wholeMultiples = !!whole;
+        if (this.onScaling) this.onScaling(this.wholeMultiples);
+      },
       turn_done: () => {
         if (this.rewound()) return;
         this.turns += 1;
@@ -282,9 +299,14 @@ export class Game {
   }
 
   // The page's frame callback: the module runs whenever its wait is over.
+  // Frame callbacks come about every 16.7 ms, give or take a little: a wait due within the
+  // next 2 ms is over now, or the game's 60 Hz grid would lose a whole callback to jitter.
   frame() {
     if (this.finished) return;
-    for (let i = 0; i < 8 && this.stopped && this.now() >= this.waitTarget; ++i) this.resume();
+    for (let i = 0; i < 8 && this.stopped && this.now() >= this.waitTarget - EARLY_US; ++i) {
+      this.floorUs = Math.max(this.floorUs, this.waitTarget);
+      this.resume();
+    }
     requestAnimationFrame(() => this.frame());
   }
 

@@ -3,7 +3,7 @@
 // with stb_image, text from glyph atlases, sound through WebAudio (platform_web_audio.cpp).
 // The game's loop blocks (FlipScreen, Delay, the nested frames of transitions); every wait
 // ends in zt_wait_until, where the module stops and the page resumes it later (binaryen's
-// asyncify; see web/README.md).
+// asyncify; web/zentaris-web.js says why).
 #include "platform/platform_internal.h"
 #include "platform/platform_web_imports.h"
 
@@ -31,7 +31,7 @@ class CanvasVideo : public Video {
         f = false;
         w = h = 0;
     }
-    void SetScaling(bool) override {} // the page scales its canvas itself
+    void SetScaling(bool whole) override { zt_scaling(whole ? 1 : 0); }
 };
 
 // Presses are latched by the page as they come and count for the next pass, as in the

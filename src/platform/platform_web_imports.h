@@ -19,6 +19,8 @@ ZT_IMPORT(held_keys) int zt_held_keys();
 ZT_IMPORT(take_presses) int zt_take_presses();
 ZT_IMPORT(closing) int zt_closing();   // the page is going
 ZT_IMPORT(inactive) int zt_inactive(); // the page is hidden
+// The F1 panel's scaling: whole multiples only (crisp), or the largest 4:3 fit.
+ZT_IMPORT(scaling) void zt_scaling(int wholeMultiples);
 // Sounds and music, by the game's file names.
 ZT_IMPORT(sound_load) int zt_sound_load(int handle, const char* name, int length);
 ZT_IMPORT(sound_play) void zt_sound_play(int handle, int loop);

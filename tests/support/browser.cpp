@@ -148,6 +148,29 @@ nlohmann::json Browser::Evaluate(const std::string& expression, int timeoutMs) {
     return r["result"].contains("value") ? r["result"]["value"] : nlohmann::json();
 }
 
+bool Browser::Screenshot(const std::string& pngPath) {
+    nlohmann::json shot = Call("Page.captureScreenshot", {{"format", "png"}}, 30000);
+    const std::string data = shot.value("data", "");
+    static const std::string abc =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    int bits = 0, value = 0;
+    for (char c : data) {
+        size_t k = abc.find(c);
+        if (k == std::string::npos) continue;
+        value = value << 6 | (int)k;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back((char)(value >> bits));
+        }
+    }
+    FILE* f = fopen(pngPath.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok && !bytes.empty();
+}
+
 bool Browser::Open(const std::string& url, int timeoutMs) {
     if (!Ready()) return false;
     Call("Page.navigate", {{"url", url}}, timeoutMs);

@@ -36,6 +36,8 @@ class Browser {
     // The value of a JavaScript expression (a promise is awaited), as JSON; throws
     // std::runtime_error with the page's message when it throws.
     nlohmann::json Evaluate(const std::string& expression, int timeoutMs = 120000);
+    // The page as shown, as a PNG file.
+    bool Screenshot(const std::string& pngPath);
 
   private:
     nlohmann::json Call(const std::string& method, const nlohmann::json& params, int timeoutMs,
