@@ -204,3 +204,43 @@ TEST(WebWatch, TunesLoopWhereTheirMidiFilesEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// The viewer's keys as in the window: → held runs four passes a turn, P stands the game still
+// (the turns go on, no pass runs) and P again lets it go on; Escape ends the watch.
+TEST(WebWatch, TheViewersKeysFastForwardPauseAndEnd) {
+    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
+        GTEST_SKIP() << "needs the web build and chromium";
+    ZT_SKIP_WITHOUT_MEDIA();
+    zt::TempDir dir;
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    const int levels[5] = {5, 5, 5, 1, 1};
+    zt::WriteFile(dir / "round.ztr",
+                  zt::ReplayBytes(zt::MakeReplay(2, levels, 0, zt::ChaseNearest)));
+    zt::StaticServer server({{"/", ZENTARIS_WEB_DIR}, {"/t", dir.path}});
+    zt::Browser browser;
+    ASSERT_TRUE(browser.Ready());
+    ASSERT_TRUE(browser.Open(server.Url("/watch.html?test&replay=/t/round.ztr")));
+    browser.Evaluate("zentaris.start()");
+    auto frame = [&] { return browser.Evaluate("zentaris.dump()")["frameCounter"].get<int>(); };
+    browser.Evaluate("zentaris.step(10)");
+    const int before = frame();
+    browser.Evaluate("zentaris.keys(['ArrowRight']); zentaris.step(10)");
+    EXPECT_EQ(frame(), before + 40);
+    browser.Evaluate(
+        "zentaris.keys(['KeyP']); zentaris.step(1); zentaris.keys([]); zentaris.step(9)");
+    const int paused = frame();
+    EXPECT_TRUE(browser.Evaluate("zentaris.dump()")["paused"].get<bool>());
+    browser.Evaluate("zentaris.step(20)");
+    EXPECT_EQ(frame(), paused);
+    browser.Evaluate(
+        "zentaris.keys(['KeyP']); zentaris.step(1); zentaris.keys([]); zentaris.step(9)");
+    EXPECT_FALSE(browser.Evaluate("zentaris.dump()")["paused"].get<bool>());
+    EXPECT_GT(frame(), paused);
+    browser.Evaluate("zentaris.keys(['Escape']); zentaris.step(2)");
+    EXPECT_TRUE(browser.Evaluate("zentaris.finished()").get<bool>());
+    EXPECT_EQ(browser.Evaluate("zentaris.exitCode()").get<int>(), 0);
+}
+
+} // namespace
