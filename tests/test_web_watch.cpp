@@ -111,8 +111,9 @@ TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
     zt::WriteFile(dir / "round.ztr", zt::ReplayBytes(replay));
     const int end = replay.results.passes - 1;
     const std::vector<int> turns = {0, 1, 2, 59, 600, end - 1, end, end + 1, end + 60, end + 140};
-    std::vector<std::string> args = {"--dir",           dir.path,   "--replay",
-                                     dir / "round.ztr", "--frames", std::to_string(end + 141)};
+    std::vector<std::string> args = {"--dir",           dir.path,     "--replay",
+                                     dir / "round.ztr", "--frames",   std::to_string(end + 141),
+                                     "--trace",         dir / "trace"};
     for (int t : turns) {
         const std::string n = std::to_string(t);
         args.insert(args.end(), {"--shot", n + ":" + (dir / ("shot" + n + ".png")), "--texts",
@@ -147,6 +148,21 @@ TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
             EXPECT_EQ(web.value(key, nlohmann::json()), value) << "turn " << t << ": " << key;
         EXPECT_EQ(web.size(), native.size()) << "turn " << t;
     }
+    // Every sound and tune the runner's trace lists, played in the page at the same turns
+    // (the page counts what comes before the first turn, the tunes of the start, as turn 0).
+    std::vector<std::string> traced;
+    std::istringstream trace(zt::ReadFile(dir / "trace"));
+    for (std::string line; std::getline(trace, line);) {
+        int turn = std::max(0, atoi(line.c_str()));
+        std::string event = line.substr(line.find(' ') + 1);
+        bool sounding = event.rfind("sound", 0) == 0 || event.rfind("music media/", 0) == 0;
+        if (sounding && turn <= turns.back()) traced.push_back(std::to_string(turn) + " " + event);
+    }
+    std::vector<std::string> played;
+    for (const auto& line : browser.Evaluate("zentaris.sounded()")) played.push_back(line);
+    ASSERT_GT(traced.size(), 10u);
+    EXPECT_EQ(played, traced);
+    EXPECT_EQ(browser.Evaluate("zentaris.volumes()"), nlohmann::json::parse("[1, 1]"));
 }
 
 } // namespace
@@ -208,7 +224,8 @@ TEST(WebWatch, TunesLoopWhereTheirMidiFilesEnd) {
 namespace {
 
 // The viewer's keys as in the window: → held runs four passes a turn, P stands the game still
-// (the turns go on, no pass runs) and P again lets it go on; Escape ends the watch.
+// (the turns go on, no pass runs) and P again lets it go on, F1's volumes set the page's
+// mixer; Escape ends the watch.
 TEST(WebWatch, TheViewersKeysFastForwardPauseAndEnd) {
     if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
         GTEST_SKIP() << "needs the web build and chromium";
@@ -238,6 +255,15 @@ TEST(WebWatch, TheViewersKeysFastForwardPauseAndEnd) {
         "zentaris.keys(['KeyP']); zentaris.step(1); zentaris.keys([]); zentaris.step(9)");
     EXPECT_FALSE(browser.Evaluate("zentaris.dump()")["paused"].get<bool>());
     EXPECT_GT(frame(), paused);
+    // The F1 panel's music volume is the page's music gain.
+    browser.Evaluate("zentaris.keys(['F1']); zentaris.step(1); zentaris.keys([]); zentaris.step(2);"
+                     "zentaris.keys(['ArrowLeft']); zentaris.step(1); zentaris.keys([]);"
+                     "zentaris.step(2)");
+    nlohmann::json settings = browser.Evaluate("zentaris.dump()")["settings"];
+    EXPECT_EQ(settings["musicVolume"], 9);
+    nlohmann::json volumes = browser.Evaluate("zentaris.volumes()");
+    EXPECT_NEAR(volumes[0].get<double>(), 0.9, 1e-6);
+    EXPECT_NEAR(volumes[1].get<double>(), 1.0, 1e-6);
     browser.Evaluate("zentaris.keys(['Escape']); zentaris.step(2)");
     EXPECT_TRUE(browser.Evaluate("zentaris.finished()").get<bool>());
     EXPECT_EQ(browser.Evaluate("zentaris.exitCode()").get<int>(), 0);

@@ -80,6 +80,7 @@ export class Game {
     this.sounds = new Map();
     this.music = null;
     this.musicWanted = null;
+    this.sounded = [];
   }
 
   url(logical) {
@@ -175,14 +176,16 @@ export class Game {
         if (this.virtual && this.turns >= this.stepTarget && !this.closing) this.stop(this.now());
       },
       sound_load: (handle, ptr, length) => {
-        const buffer = this.buffers.get(this.name(ptr, length));
+        const name = this.name(ptr, length);
+        const buffer = this.buffers.get(name);
         if (!buffer) return 0;
-        this.sounds.set(handle, { buffer, voices: new Array(VOICES).fill(null), next: 0 });
+        this.sounds.set(handle, { name, buffer, voices: new Array(VOICES).fill(null), next: 0 });
         return 1;
       },
       sound_play: (handle, loop) => {
         const s = this.sounds.get(handle);
         if (!s) return;
+        this.heard(`${loop ? 'sound-loop' : 'sound'} ${s.name}`);
         // Voices in turn: a fourth play cuts the oldest and starts it again.
         const old = s.voices[s.next];
         if (old) old.stop();
@@ -197,12 +200,14 @@ export class Game {
       sound_stop: (handle) => {
         const s = this.sounds.get(handle);
         if (!s) return;
+        this.heard(`sound-stop ${s.name}`);
         s.voices.forEach((v, i) => { if (v) v.stop(); s.voices[i] = null; });
       },
       music_play: (ptr, length, loop) => {
         const name = this.name(ptr, length);
         const tune = (this.manifest.music || {})[name];
         this.stopMusic();
+        this.heard(`music ${name}`);
         if (!tune) return 0;
         this.musicWanted = { name, tune, loop: !!loop };
         this.startMusic(this.musicWanted);
@@ -215,6 +220,13 @@ export class Game {
       },
       audio_pause: (paused) => { if (paused) this.audio.suspend(); else this.audio.resume(); },
     };
+  }
+
+  // What was played, as the runner's trace names it ("TURN sound media/decide9.wav"), for
+  // tests; the last 1000 lines.
+  heard(event) {
+    this.sounded.push(`${this.turns} ${event}`);
+    if (this.sounded.length > 1000) this.sounded.shift();
   }
 
   async startMusic(wanted) {
