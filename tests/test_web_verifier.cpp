@@ -8,14 +8,8 @@
 
 namespace {
 
-#define ZT_SKIP_WITHOUT_WEB_BUILD()                                                                \
-    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json"))                                        \
-        GTEST_SKIP() << "no web build in " ZENTARIS_WEB_DIR " (scripts/build-web makes it)";       \
-    if (!zt::HaveChromium()) GTEST_SKIP() << "chromium is not installed; scripts/setup installs "  \
-                                             "it"
-
 TEST(WebVerifier, PrintsWhatTheNativeVerifierPrints) {
-    ZT_SKIP_WITHOUT_WEB_BUILD();
+    ZT_SKIP_WITHOUT_WEB();
     zt::TempDir dir;
     zt::StartMedia(1, "", PlatformBackend::Null);
     const std::vector<zt::ReplayCase> cases = zt::WriteReplayCases(dir);

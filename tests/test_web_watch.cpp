@@ -98,9 +98,7 @@ Comparison Compare(const std::string& png, const std::vector<uint8_t>& rgba,
 }
 
 TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
-    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json"))
-        GTEST_SKIP() << "no web build in " ZENTARIS_WEB_DIR " (scripts/build-web makes it)";
-    if (!zt::HaveChromium()) GTEST_SKIP() << "chromium is not installed; scripts/setup installs it";
+    ZT_SKIP_WITHOUT_WEB();
     ZT_SKIP_WITHOUT_MEDIA();
     zt::TempDir dir;
     zt::StartMedia(1, "", PlatformBackend::Null);
@@ -170,8 +168,7 @@ TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
 namespace {
 
 TEST(WebWatch, AReplayOfAnotherSimulationVersionIsRefusedWithItsReason) {
-    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
-        GTEST_SKIP() << "needs the web build and chromium";
+    ZT_SKIP_WITHOUT_WEB();
     zt::TempDir dir;
     zt::StartMedia(1, "", PlatformBackend::Null);
     const int levels[5] = {3, 3, 3, 3, 3};
@@ -194,8 +191,7 @@ TEST(WebWatch, AReplayOfAnotherSimulationVersionIsRefusedWithItsReason) {
 // Each tune decodes to its first play and one loop: the head (as long as the synthesiser's
 // release after the tune's end) and exactly the MIDI file's length in samples.
 TEST(WebWatch, TunesLoopWhereTheirMidiFilesEnd) {
-    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
-        GTEST_SKIP() << "needs the web build and chromium";
+    ZT_SKIP_WITHOUT_WEB();
     nlohmann::json manifest =
         nlohmann::json::parse(zt::ReadFile(ZENTARIS_WEB_DIR "/manifest.json"));
     ASSERT_EQ(manifest["music"].size(), 7u);
@@ -227,8 +223,7 @@ namespace {
 // (the turns go on, no pass runs) and P again lets it go on, F1's volumes set the page's
 // mixer; Escape ends the watch.
 TEST(WebWatch, TheViewersKeysFastForwardPauseAndEnd) {
-    if (!zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json") || !zt::HaveChromium())
-        GTEST_SKIP() << "needs the web build and chromium";
+    ZT_SKIP_WITHOUT_WEB();
     ZT_SKIP_WITHOUT_MEDIA();
     zt::TempDir dir;
     zt::StartMedia(1, "", PlatformBackend::Null);

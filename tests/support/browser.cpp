@@ -43,6 +43,10 @@ bool HaveChromium() {
     return access("/usr/bin/chromium", X_OK) == 0;
 }
 
+bool WebBuilt() {
+    return access(ZENTARIS_WEB_DIR "/manifest.json", R_OK) == 0;
+}
+
 Browser::Browser() {
     char dir[] = "/tmp/zentaris-chromium-XXXXXX";
     if (!mkdtemp(dir) || !HaveChromium()) return;

@@ -48,7 +48,12 @@ class Browser {
     std::string session, buffer, profile;
 };
 
-// Whether Chromium is installed where the tests look for it.
+// Whether Chromium is installed where the tests look for it, and the web build is made.
 bool HaveChromium();
+bool WebBuilt();
+#define ZT_SKIP_WITHOUT_WEB()                                                                      \
+    if (!zt::WebBuilt() || !zt::HaveChromium())                                                    \
+    GTEST_SKIP() << "needs the web build in " ZENTARIS_WEB_DIR " (scripts/build-web) and "         \
+                    "chromium (scripts/setup)"
 
 } // namespace zt
