@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The SVG kit every picture and every character is drawn with.
 
 One document class, `Svg`: a fixed canvas, its defs (gradients, clips, masks, blurs) and a

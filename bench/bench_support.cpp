@@ -1,6 +1,6 @@
 #include "bench_support.h"
 
-#include "app/data_paths.h"
+#include "base/data_paths.h"
 #include "platform/platform_control.h"
 
 #include <cstdio>

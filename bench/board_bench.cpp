@@ -78,20 +78,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "zentaris-board-bench: %s\n", zt::PostgresMissing().c_str());
         return 1;
     }
-    // Distinct replays that all verify: the recorded rounds with other submission dates.
-    std::vector<std::string> recorded;
-    for (unsigned seed : {11u, 12u, 13u}) recorded.push_back(zt::RecordedReplay(seed));
-    if (std::any_of(recorded.begin(), recorded.end(),
+    // Replays that all verify, each a play of its own (a copy would be refused as one).
+    std::vector<std::string> replays;
+    for (int i = 0; i < submissions; ++i) replays.push_back(zt::RecordedReplay(100u + (unsigned)i));
+    if (std::any_of(replays.begin(), replays.end(),
                     [](const std::string& r) { return r.empty(); })) {
         fprintf(stderr, "zentaris-board-bench: the runner recorded no replay\n");
         return 1;
-    }
-    std::vector<std::string> replays;
-    for (int i = 0; i < submissions; ++i) {
-        std::string date(8, '\0');
-        for (int b = 0; b < 8; ++b)
-            date[b] = (char)((1700000000ull + (unsigned)i) >> (8 * b) & 0xff);
-        replays.push_back(zt::Patched(recorded[(size_t)i % recorded.size()], 28, date));
     }
 
     zt::PgCluster cluster(true);
@@ -160,7 +153,7 @@ int main(int argc, char** argv) {
 
     // The verifier alone, one at a time, for comparison.
     zt::TempDir scratch;
-    zt::WriteFile(scratch / "r.ztr", recorded[0]);
+    zt::WriteFile(scratch / "r.ztr", replays[0]);
     std::vector<double> alone;
     for (int i = 0; i < 5; ++i) {
         const auto t0 = Clock::now();

@@ -11,11 +11,11 @@
 #include "verify_bench.h"
 
 #include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,9 +6,9 @@
 
 #include "bench_support.h"
 
-#include "app/data_paths.h"
 #include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/data_paths.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "replay/replay_sim.h"
@@ -16,7 +16,6 @@
 #include "replay/replay_store.h"
 #include "round/round_state.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
 
 #include <algorithm>
 #include <cstdio>

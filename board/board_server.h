@@ -2,12 +2,20 @@
 #pragma once
 
 #include "rate_limit.h"
+#include "repeated_errors.h"
 #include "store.h"
 #include "top_cache.h"
 #include "verifier.h"
 
+#include <condition_variable>
 #include <httplib.h>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 struct BoardOptions {
     std::string db = "dbname=zentaris";
@@ -19,15 +27,40 @@ struct BoardOptions {
     VerifierLimits limits;
 };
 
+// The longest body the board reads: a replay file is never longer.
 constexpr size_t MaxReplayBody = 64 * 1024;
+std::string TooLongMessage(); // the refusal of a longer body
+// An answer's JSON body with its status.
+void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
 
 class Board {
   public:
     explicit Board(const BoardOptions& options);
+    ~Board(); // writes the count of errors it held back
     void Install(httplib::Server& server);
+    // Gives the runs stored before plays had identities theirs; before serving.
+    void FillPlayIds();
 
   private:
-    void Submit(const httplib::Request& req, httplib::Response& res);
+    // What a submission is answered once a step has decided.
+    struct Answer {
+        int status;
+        nlohmann::json body;
+        std::vector<std::pair<std::string, std::string>> headers = {};
+    };
+    using Refusal = std::optional<Answer>; // a step's answer when it ends the submission
+
+    void Submit(const httplib::Request& req, httplib::Response& res,
+                const httplib::ContentReader& reader);
+    Answer SubmitSteps(const httplib::Request& req, const httplib::ContentReader& reader);
+    Refusal RefuseForm(const httplib::Request& req);
+    Refusal RefuseSender(const std::string& address);
+    Refusal ReadBody(const httplib::ContentReader& reader, std::string& body);
+    Refusal Verify(const std::string& replay, VerifierOutcome& outcome);
+    Refusal ReadVerdict(const nlohmann::json& report, VerifiedRun& run);
+    Answer StoreRun(const VerifiedRun& run, const std::string& replay, const std::string& sha,
+                    const std::string& address);
+
     void Top(const httplib::Request& req, httplib::Response& res);
     TopPage ReadTop(int limit, int64_t offset);
     void OneRun(const httplib::Request& req, httplib::Response& res);
@@ -41,4 +74,10 @@ class Board {
     VerifyGate gate_;
     RateLimit submissions_;
     TopCache top_;
+    RepeatedErrors errors_;
+    // Writes the held-back count of errors each interval, even when no new one comes.
+    std::mutex tickMutex_;
+    std::condition_variable tick_;
+    bool stopping_ = false;
+    std::thread ticker_;
 };

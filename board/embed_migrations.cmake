@@ -1,4 +1,7 @@
-# Writes OUT: a table of the migration files FILES (NNN_name.sql), in order.
+# SPDX-License-Identifier: MIT
+# Writes OUT: a table of the migration files in DIR (NNN_name.sql), in order.
+file(GLOB FILES ${DIR}/*.sql)
+list(SORT FILES)
 set(body "// Generated from board/migrations; do not edit.\n#include \"migrations.h\"\n\n")
 string(APPEND body "const std::vector<Migration>& Migrations() {\n    static const std::vector<Migration> all = {\n")
 foreach(f ${FILES})

@@ -2,13 +2,20 @@
 // played its replay again; serves the top list as JSON and as a web page.
 #include "board_server.h"
 #include "migrations.h"
+#include "temp_files.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
+
+// Connections the kernel holds for the accepting thread (capped by net.core.somaxconn).
+constexpr int ListenBacklog = 4096;
+// A temporary replay lives no longer than one verification (5 s); older ones are leftovers.
+constexpr auto StaleTempAge = std::chrono::minutes(1);
 
 const char* const UsageText =
     "usage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH]\n"
@@ -84,19 +91,40 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (int stale = RemoveStaleTempFiles(TempFolder(), StaleTempAge))
+        fprintf(stderr, "zentaris-board: removed %d stale temporary files from %s\n", stale,
+                TempFolder().c_str());
+
     Board board(options);
+    try {
+        board.FillPlayIds();
+    } catch (const std::exception& e) {
+        fprintf(stderr, "zentaris-board: database: %s\n", e.what());
+        return 1;
+    }
     httplib::Server server;
     // Each open keep-alive connection holds a thread while it waits.
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_keep_alive_max_count(1000);
     server.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ACK
     board.Install(server);
+    // The library listens with a backlog of 5, which resets connections in a burst; the
+    // socket is caught as it is made and listened on again with room for bursts.
+    int listening = -1;
+    server.set_socket_options([&](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
 
     int port = options.port;
     if (port == 0)
         port = server.bind_to_any_port(options.host);
     else if (!server.bind_to_port(options.host, port))
         port = -1;
+    if (port >= 0 && (listening < 0 || listen(listening, ListenBacklog) != 0)) {
+        fprintf(stderr, "zentaris-board: cannot widen the listen backlog\n");
+        return 1;
+    }
     if (port < 0) {
         fprintf(stderr, "zentaris-board: cannot listen on %s:%d\n", options.host.c_str(),
                 options.port);

@@ -27,9 +27,14 @@ dl { display: grid; grid-template-columns: max-content 1fr; gap: 0.3rem 1rem; }
 dt { color: rgb(220,200,20); }
 @media (max-width: 40rem) {
   .wide { display: none; }
-  main { padding: 0.5rem; }
-  td, th { padding: 0.25rem 0.15rem; }
+  main { padding: 0.5rem 0.4rem; }
+  /* Everything fits a phone's width: the table never scrolls its last column away. */
+  td, th { padding: 0.25rem 0.12rem; }
+  td { font-size: 0.9rem; }
+  td.score { white-space: normal; } /* after 億 and 万 on the narrowest */
+  td.score small { font-size: 0.75rem; }
   th { font-size: 0.75rem; }
+  th span { white-space: normal; }
 }
 )css";
 

@@ -21,6 +21,20 @@ RunRow ReadRow(const pqxx::row& r) {
     return run;
 }
 
+// Every column of a stored run, as runs and superseded_runs both have them.
+const char* const StoredColumns =
+    "id, name, score, round_score, max_combo, max_frame_average, eaten, passes, end_reason, "
+    "param_code, simulation_version, replay, sha256, submitted_by, submitted_at, play_id";
+
+// Moves a run out of the ranking, noting the run that holds its play.
+void Supersede(pqxx::transaction_base& tx, int64_t id, int64_t keptId) {
+    tx.exec_params(std::string("INSERT INTO superseded_runs (") + StoredColumns +
+                       ", kept_id) SELECT " + StoredColumns + ", $2 FROM runs WHERE id = $1",
+                   id, keptId);
+    tx.exec_params("UPDATE superseded_runs SET kept_id = $2 WHERE kept_id = $1", id, keptId);
+    tx.exec_params("DELETE FROM runs WHERE id = $1", id);
+}
+
 // Runs ranked above this one: higher scores, then equal scores submitted earlier. Two
 // counts, so each is a range of the ranking index.
 int64_t RankOf(pqxx::transaction_base& tx, int64_t id) {
@@ -82,15 +96,17 @@ InsertOutcome RunStore::Insert(const VerifiedRun& run, const std::string& replay
     pqxx::work tx(*db);
     pqxx::result r = tx.exec_params(
         "INSERT INTO runs (name, score, round_score, max_combo, max_frame_average, eaten, passes, "
-        "end_reason, param_code, simulation_version, replay, sha256, submitted_by) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13::inet) "
-        "ON CONFLICT (sha256) DO NOTHING RETURNING id",
+        "end_reason, param_code, simulation_version, replay, sha256, submitted_by, play_id) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13::inet, $14) "
+        "ON CONFLICT DO NOTHING RETURNING id",
         run.name, run.score, run.roundScore, run.maxCombo, run.maxFrameAverage, run.eaten,
         run.passes, run.endReason, run.paramCode, run.simulationVersion, pqxx::binarystring(replay),
-        pqxx::binarystring(sha), address);
+        pqxx::binarystring(sha), address, pqxx::binarystring(run.playId));
     if (r.empty()) {
-        pqxx::result old =
-            tx.exec_params("SELECT id FROM runs WHERE sha256 = $1", pqxx::binarystring(sha));
+        pqxx::result old = tx.exec_params(
+            "SELECT id FROM runs WHERE play_id = $1 OR sha256 = $2 ORDER BY submitted_at, id "
+            "LIMIT 1",
+            pqxx::binarystring(run.playId), pqxx::binarystring(sha));
         stored.id = old.empty() ? 0 : old[0][0].as<int64_t>();
         return InsertOutcome::Duplicate;
     }
@@ -141,4 +157,41 @@ std::optional<std::string> RunStore::Replay(int64_t id) {
     pqxx::result r = tx.exec_params("SELECT replay FROM runs WHERE id = $1", id);
     if (r.empty()) return std::nullopt;
     return pqxx::binarystring(r[0][0]).str();
+}
+
+std::vector<int64_t> RunStore::AwaitingPlayId() {
+    auto db = pool_.Take();
+    pqxx::read_transaction tx(*db);
+    std::vector<int64_t> ids;
+    for (const pqxx::row& r : tx.exec("SELECT a.id FROM runs_awaiting_play_id a JOIN runs r "
+                                      "USING (id) ORDER BY r.submitted_at, r.id"))
+        ids.push_back(r[0].as<int64_t>());
+    return ids;
+}
+
+SettleOutcome RunStore::SettlePlayId(int64_t id, const std::optional<std::string>& playId) {
+    auto db = pool_.Take();
+    pqxx::work tx(*db);
+    SettleOutcome outcome = SettleOutcome::Unknown;
+    if (tx.exec_params("SELECT 1 FROM runs WHERE id = $1 FOR UPDATE", id).empty()) {
+        outcome = SettleOutcome::Gone;
+    } else if (playId) {
+        const pqxx::binarystring key(*playId);
+        // The other run of this play, if any, and whether it was submitted first.
+        pqxx::result holder = tx.exec_params(
+            "SELECT h.id, (h.submitted_at, h.id) < (me.submitted_at, me.id) FROM runs h, runs me "
+            "WHERE h.play_id = $1 AND h.id <> $2 AND me.id = $2 FOR UPDATE OF h",
+            key, id);
+        if (!holder.empty() && holder[0][1].as<bool>()) {
+            Supersede(tx, id, holder[0][0].as<int64_t>());
+            outcome = SettleOutcome::Superseded;
+        } else {
+            if (!holder.empty()) Supersede(tx, holder[0][0].as<int64_t>(), id);
+            tx.exec_params("UPDATE runs SET play_id = $2 WHERE id = $1", id, key);
+            outcome = SettleOutcome::Kept;
+        }
+    }
+    tx.exec_params("DELETE FROM runs_awaiting_play_id WHERE id = $1", id);
+    tx.commit();
+    return outcome;
 }

@@ -18,6 +18,7 @@ struct VerifiedRun {
     int64_t roundScore = 0;
     int maxCombo = 0, maxFrameAverage = 0, eaten = 0, passes = 0, endReason = 0;
     int paramCode = 0, simulationVersion = 0;
+    std::string playId; // the play's identity, 32 bytes (the verifier's playId)
 };
 
 struct RunRow {
@@ -59,15 +60,28 @@ class ConnectionPool {
 };
 
 enum class InsertOutcome { Stored, Duplicate };
+// What became of a run stored before plays had identities, once its play is known.
+enum class SettleOutcome {
+    Kept,       // it holds its play (any later copy went to superseded_runs)
+    Superseded, // an earlier run holds the play: moved to superseded_runs
+    Unknown,    // its replay names no play (no longer readable): kept without one
+    Gone        // removed meanwhile
+};
 
 class RunStore {
   public:
     explicit RunStore(ConnectionPool& pool) : pool_(pool) {}
     // The id of a stored run with these SHA-256 bytes, if any.
     std::optional<int64_t> FindBySha(const std::string& sha);
-    // Stores the run; on a duplicate (a race past FindBySha) sets id to the stored one.
+    // Stores the run; when its play (or these bytes) is already stored, sets stored.id to the
+    // run that holds it.
     InsertOutcome Insert(const VerifiedRun& run, const std::string& replay, const std::string& sha,
                          const std::string& address, RunRow& stored);
+    // Runs stored before plays had identities that still wait for theirs, earliest first.
+    std::vector<int64_t> AwaitingPlayId();
+    // Gives the run its play's identity (none: its replay names no play); of two runs of
+    // one play the earlier submission keeps it and the other moves to superseded_runs.
+    SettleOutcome SettlePlayId(int64_t id, const std::optional<std::string>& playId);
     // A page of the ranking; its total is left for Count.
     TopPage Top(int limit, int64_t offset);
     int64_t Count();

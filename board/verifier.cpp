@@ -1,5 +1,7 @@
 #include "verifier.h"
 
+#include "temp_files.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,8 +20,7 @@ struct TempReplay {
     std::string path;
     bool ok = false;
     explicit TempReplay(const std::string& bytes) {
-        const char* dir = getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/zentaris-board-XXXXXX";
+        std::string pattern = TempReplayPattern();
         int fd = mkstemp(pattern.data());
         if (fd < 0) return;
         path = pattern;
@@ -70,6 +71,26 @@ int64_t MillisLeft(std::chrono::steady_clock::time_point deadline) {
 }
 
 } // namespace
+
+std::optional<std::string> ReportedPlayId(const nlohmann::json& report) {
+    auto i = report.find("playId");
+    if (i == report.end() || !i->is_string()) return std::nullopt;
+    const std::string& hex = i->get_ref<const std::string&>();
+    if (hex.size() != 64) return std::nullopt;
+    std::string bytes;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        int v = 0;
+        for (char c : hex.substr(k, 2)) {
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0) return std::nullopt;
+            v = v * 16 + digit;
+        }
+        bytes += (char)v;
+    }
+    return bytes;
+}
 
 VerifierOutcome RunVerifier(const std::string& verifier, const std::string& replay,
                             const VerifierLimits& limits) {

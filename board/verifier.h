@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 struct VerifierLimits {
@@ -25,17 +26,37 @@ struct VerifierOutcome {
     std::string detail;    // why, for Failed
 };
 
+// The play's identity in a report as its 32 bytes; std::nullopt when it has none (a verifier
+// that cannot read the file) or it is not 64 hex digits.
+std::optional<std::string> ReportedPlayId(const nlohmann::json& report);
+
 VerifierOutcome RunVerifier(const std::string& verifier, const std::string& replay,
                             const VerifierLimits& limits);
 
 class VerifyGate {
   public:
     VerifyGate(int workers, int queue) : free_(workers), queueMax_(queue) {}
-    // Waits for a free worker; false at once when the queue is already full.
+
+    // A worker held for the guard's life: waits for one, or holds none at once when the
+    // queue is already full.
+    class Pass {
+      public:
+        explicit Pass(VerifyGate& gate) : gate_(gate.Enter() ? &gate : nullptr) {}
+        ~Pass() {
+            if (gate_) gate_->Leave();
+        }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        explicit operator bool() const { return gate_ != nullptr; }
+
+      private:
+        VerifyGate* gate_;
+    };
+
+  private:
     bool Enter();
     void Leave();
 
-  private:
     std::mutex mutex_;
     std::condition_variable freed_;
     int free_, waiting_ = 0;

@@ -2,8 +2,8 @@
 // the program, wherever it is started from. Installed, it reads its media from the data folder
 // found relative to the program and keeps everything it writes in the user's data folder, so
 // the installed files are never written.
-#include "app/data_paths.h"
 #include "app/main_loop.h"
+#include "base/data_paths.h"
 #include "online/board.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"

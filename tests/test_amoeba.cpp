@@ -1,6 +1,6 @@
 // The amoeba: steering, damping, the springs of its body, its colour and combo label.
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/reach.h"

@@ -1,11 +1,12 @@
 // The bacteria's frame: moving, ageing, breeding, eating, scoring and the round's endings.
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
+#include "round/play_screen.h"
 #include "round/reach.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,15 @@ class Bacteria : public ::testing::Test {
         gRound.amoebaSpeed = 3.0f;
         gRound.amoebaStamina = 16.5f;
         gSession.screenState = ScreenPlay;
+        gSession.nextScreen = 0;
         traceMark = zt::ReadFile(tracePath).size();
+    }
+
+    // The round's step as the play screen runs it: the rules, then the sounds and the
+    // hand-over to the end screen that their cues ask for.
+    static void Step() {
+        StepBacteria();
+        PlayRoundCues();
     }
 
     // Sound and music events since the test began, without their pass numbers.
@@ -178,7 +187,7 @@ TEST_F(Bacteria, MilestonesPayTheBonusAndEveryThousandthStartsTheBoost) {
         gRound.comboCount = comboBefore;
         if (comboBefore > 0) gRound.comboTimer = 10;
         uint32_t before = gRound.score;
-        StepBacteria();
+        Step();
         return gRound.score - before;
     };
 
@@ -204,7 +213,7 @@ TEST_F(Bacteria, MilestonesPayTheBonusAndEveryThousandthStartsTheBoost) {
     if (gRound.bacteria[0].age > 0) gRound.greenCount -= 1;
     PutAtMouth(0, Green);
     uint32_t before = gRound.score;
-    StepBacteria();
+    Step();
     EXPECT_EQ(gRound.score - before, 1u) << "a new combo clears the boost before scoring";
     EXPECT_EQ(gRound.comboCount, 1);
     EXPECT_EQ(gRound.boostLevel, 0);
@@ -234,19 +243,19 @@ TEST_F(Bacteria, ComboContinuesForTwentyTwoFramesAfterAnEat) {
 TEST_F(Bacteria, WipeOutComesOneFrameAfterTheLastEat) {
     PutAtMouth(0, Green);
     gRound.roundFrames = 100;
-    StepBacteria();
+    Step();
     EXPECT_EQ(gRound.eatenCount, 1);
     EXPECT_EQ(gRound.bacteriaAlive, 1);
     EXPECT_EQ(gRound.amoebaAlive, 1);
-    EXPECT_EQ(gSession.screenState, ScreenPlay);
+    EXPECT_EQ(gSession.nextScreen, 0);
     EXPECT_EQ(gRound.roundFrames, 101);
 
     gSession.inputWait = 0;
-    StepBacteria();
+    Step();
     EXPECT_EQ(gRound.bacteriaAlive, 0);
     EXPECT_EQ(gRound.amoebaAlive, 0);
     EXPECT_EQ(gRound.roundEndReason, 2);
-    EXPECT_EQ(gSession.screenState, ScreenNiceGame);
+    EXPECT_EQ(gSession.nextScreen, ScreenNiceGame);
     EXPECT_EQ(gSession.inputWait, NowMillis());
     EXPECT_EQ(gRound.roundFrames, 101) << "the ending frame is not counted";
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/soft-003.mp3"}));
@@ -258,16 +267,16 @@ TEST_F(Bacteria, DryingUpOnTheLastEatWinsOverTheWipeOut) {
     gRound.comboTimer = 3;
     gRound.nextComboMilestone = 100;
     gRound.boostLevel = 40;
-    StepBacteria();
+    Step();
     EXPECT_LT(gRound.amoebaStamina, 3);
     EXPECT_EQ(gRound.amoebaAlive, 0);
     EXPECT_EQ(gRound.roundEndReason, 0);
-    EXPECT_EQ(gSession.screenState, ScreenDryUp);
+    EXPECT_EQ(gSession.nextScreen, ScreenDryUp);
     EXPECT_EQ(gRound.boostLevel, 0);
-    StepBacteria();
+    Step();
     EXPECT_EQ(gRound.bacteriaAlive, 0);
     EXPECT_EQ(gRound.roundEndReason, 0);
-    EXPECT_EQ(gSession.screenState, ScreenDryUp);
+    EXPECT_EQ(gSession.nextScreen, ScreenDryUp);
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/buuu.wav",
                                                   "sound media/soft-003.mp3"}));
 }
@@ -286,10 +295,10 @@ TEST_F(Bacteria, TimeOverLeavesTheClockAt3999AndTheLevelStillRisesOnce) {
         gRound.roundFrames = 3999;
         gRound.levelProgress = 400;
         gRound.enemyLevel = c.level;
-        StepBacteria();
+        Step();
         EXPECT_EQ(gRound.amoebaAlive, 0);
         EXPECT_EQ(gRound.roundEndReason, 1);
-        EXPECT_EQ(gSession.screenState, ScreenNiceGame);
+        EXPECT_EQ(gSession.nextScreen, ScreenNiceGame);
         EXPECT_EQ(gRound.roundFrames, 3999);
         EXPECT_EQ(gRound.enemyLevel, c.levelAfter);
         EXPECT_EQ(gRound.levelProgress, c.progressAfter);

@@ -87,6 +87,60 @@ TEST_F(BoardApi, VerifiedRunsAreRankedByScoreAndComeBackByteForByte) {
     EXPECT_EQ(zt::Get(board.port, "/api/top").json()["total"].Int(), 3);
 }
 
+TEST_F(BoardApi, OnePlayIsRankedOnceWhoeverSendsItAndHoweverItIsWritten) {
+    const zt::Reply first = zt::PostReplay(board.port, replays[0]);
+    ASSERT_EQ(first.status, 201) << first.body;
+    const long long id = first.json()["id"].Int();
+    // What anyone can download and edit without playing.
+    const std::string file =
+        zt::Get(board.port, "/api/runs/" + std::to_string(id) + "/replay").body;
+    std::vector<zt::DirectionRun> runs = zt::DirectionRuns(file);
+    ASSERT_GT(runs.size(), 2u);
+    ASSERT_GE(runs.front().length, 2);
+
+    std::vector<zt::DirectionRun> split = runs;
+    split.front().length -= 1;
+    split.insert(split.begin(), {runs.front().bits, 1, false});
+    std::vector<zt::DirectionRun> longForm = runs;
+    auto shortRun = std::find_if(longForm.begin(), longForm.end(),
+                                 [](const zt::DirectionRun& r) { return r.length <= 15; });
+    ASSERT_NE(shortRun, longForm.end());
+    shortRun->longForm = true;
+    // The round ends in its last pass before the amoeba steers: keys held there are not read.
+    std::vector<zt::DirectionRun> endingKeys = runs;
+    endingKeys.back().length -= 1;
+    if (endingKeys.back().length == 0) endingKeys.pop_back();
+    endingKeys.push_back({(runs.back().bits + 5) & 15, 1, false});
+    const std::string anotherDate = {0x00, 0x01, 0x00, 0x70, 0x00, 0x00, 0x00, 0x00};
+
+    const struct {
+        const char* what;
+        std::string body;
+    } copies[] = {
+        {"another name and date", zt::Patched(zt::Patched(file, 22, "THF"), 28, anotherDate)},
+        {"a run split in two", zt::WithDirectionRuns(file, split)},
+        {"a short run written long", zt::WithDirectionRuns(file, longForm)},
+        {"other keys in the ending pass", zt::WithDirectionRuns(file, endingKeys)},
+        {"all of it under another name",
+         zt::Patched(zt::WithDirectionRuns(file, endingKeys), 22, std::string("\xa5\xa5Z"))},
+    };
+    const std::string playId = zt::VerifierReport(file)["playId"].text;
+    for (const auto& c : copies) {
+        ASSERT_TRUE(c.body != file) << c.what;
+        const Json report = zt::VerifierReport(c.body);
+        EXPECT_TRUE(report["ok"].boolean) << c.what << ": the copy should verify";
+        EXPECT_EQ(report["playId"].text, playId) << c.what;
+        const zt::Reply r = zt::PostReplay(board.port, c.body);
+        EXPECT_EQ(r.status, 409) << c.what << ": " << r.body;
+        EXPECT_EQ(r.json()["id"].Int(), id) << c.what;
+    }
+    const Json top = zt::Get(board.port, "/api/top").json();
+    EXPECT_EQ(top["total"].Int(), 1);
+    EXPECT_EQ(top["runs"][0]["name"].text, "BAD");
+    // Another play is another run.
+    EXPECT_EQ(zt::PostReplay(board.port, replays[1]).status, 201);
+}
+
 TEST_F(BoardApi, WhatDoesNotVerifyOrIsNoReplayIsRefusedAndNotStored) {
     const std::string& good = replays[0];
     ASSERT_FALSE(good.empty());

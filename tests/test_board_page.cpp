@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -108,17 +109,60 @@ TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
     EXPECT_EQ(zt::Get(board.port, "/runs/999999").status, 404);
     EXPECT_EQ(zt::Get(board.port, "/?page=0").status, 400);
 
-    // Pictures to look at: a desktop and a phone.
-    for (const char* size : {"1100,1400", "390,844"}) {
-        const std::string shot =
-            std::string("board-page-") + (size[0] == '1' ? "desktop" : "phone") + ".png";
-        const std::string cmd =
-            "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
-            profile.path + "' --window-size=" + size + " --screenshot=" + shot + " '" + site +
-            "/' >/dev/null 2>&1";
-        EXPECT_EQ(system(cmd.c_str()), 0);
-        EXPECT_GT(zt::ReadFile(shot).size(), 10000u) << shot;
+    // A picture to look at (the phone's is taken below).
+    const std::string cmd =
+        "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
+        profile.path + "' --window-size=1100,1400 --screenshot=board-page-desktop.png '" + site +
+        "/' >/dev/null 2>&1";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+    EXPECT_GT(zt::ReadFile("board-page-desktop.png").size(), 10000u);
+}
+
+// A page laid out at phone widths. Headless Chromium lays a window out at least 500 px wide
+// (a narrower one is only cropped), so the page goes into frames of the widths asked for,
+// each noting how far its table would have to scroll sideways.
+std::string InPhoneFrames(const std::string& page, const std::vector<int>& widths, int height) {
+    std::string h = "<!DOCTYPE html><html><head><script>function measure(f) {"
+                    "var w = f.contentDocument.querySelector('.wrap');"
+                    "f.setAttribute('data-scroll', String(w.scrollWidth - w.clientWidth)); }"
+                    "</script></head><body style=\"margin:0\">";
+    for (int w : widths)
+        h += "<iframe id=\"w" + std::to_string(w) + "\" width=\"" + std::to_string(w) +
+             "\" height=\"" + std::to_string(height) +
+             "\" style=\"border:0; display:block\" onload=\"measure(this)\" srcdoc=\"" + Html(page) +
+             "\"></iframe>";
+    return h + "</body></html>";
+}
+
+TEST_F(BoardPage, OnAPhoneEveryColumnOfTheTopListShowsWhole) {
+    if (access("/usr/bin/chromium", X_OK) != 0)
+        GTEST_SKIP() << "chromium is not installed; scripts/setup installs it";
+    // The widest figures a run can have, at the top.
+    ASSERT_EQ(cluster->Sql(zt::MadeUpRuns(20), database), "");
+    ASSERT_EQ(cluster->Sql("UPDATE runs SET score = 4294967295, max_combo = 99999, "
+                           "max_frame_average = 999 WHERE id = 1",
+                           database),
+              "");
+    const std::string page = zt::Get(board.port, "/").body;
+    zt::TempDir profile;
+    const std::vector<int> widths = {390, 360};
+    zt::WriteFile(profile / "frames.html", InPhoneFrames(page, widths, 3000)); // no scroll bar
+    const std::string dom = LoadedPage("file://" + profile / "frames.html", profile);
+    for (int w : widths) {
+        const size_t at = dom.find("id=\"w" + std::to_string(w) + "\"");
+        ASSERT_NE(at, std::string::npos) << dom.substr(0, 500);
+        const size_t scroll = dom.find("data-scroll=\"", at);
+        ASSERT_NE(scroll, std::string::npos) << w << " px: not measured";
+        EXPECT_EQ(dom.substr(scroll + 13, 2), "0\"") << w << " px: the table scrolls sideways";
     }
+    // The picture to look at, as a 390 px phone shows it.
+    zt::WriteFile(profile / "phone.html", InPhoneFrames(page, {390}, 844));
+    const std::string cmd =
+        "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" +
+        profile.path + "' --window-size=390,844 --screenshot=board-page-phone.png 'file://" +
+        profile / "phone.html" + "' >/dev/null 2>&1";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+    EXPECT_GT(zt::ReadFile("board-page-phone.png").size(), 10000u);
 }
 
 } // namespace

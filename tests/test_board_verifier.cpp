@@ -12,19 +12,13 @@ namespace {
 
 class BoardVerifier : public zt::BoardTest {
   protected:
-    BoardVerifier() {
-        zt::WriteFile(verifier, "#!/bin/sh\n. \"$(dirname \"$0\")/behaviour\"\n");
-        chmod(verifier.c_str(), 0755);
-        Behave("exit 2");
-    }
     std::vector<std::string> BoardOptions() const override {
-        return {"--verifier", verifier, "--verify-workers", "1"};
+        return {"--verifier", standIn.path, "--verify-workers", "1"};
     }
-    // The stand-in's script for the next runs; $1 is --verify, $2 the replay's file.
-    void Behave(const std::string& script) { zt::WriteFile(scripts / "behaviour", script + "\n"); }
+    void Behave(const std::string& script) { standIn.Behave(script); }
 
-    zt::TempDir scripts;
-    std::string verifier = scripts / "verifier";
+    zt::StandInVerifier standIn;
+    const zt::TempDir& scripts = standIn.scripts;
 };
 
 bool Gone(pid_t pid) {
@@ -64,6 +58,11 @@ TEST_F(BoardVerifier, ItReadsAPrivateFileThatIsGoneAfterwardsUnderAMemoryLimit) 
     EXPECT_EQ(option, "--verify");
     EXPECT_EQ(mode, "600");
     EXPECT_FALSE(zt::FileExists(file)) << file << " was left behind";
+    // Named for the server, so a later one can tell its leftovers from another's files.
+    EXPECT_EQ(file.substr(file.rfind('/') + 1)
+                  .rfind("zentaris-board-" + std::to_string(board.pid) + "-", 0),
+              0u)
+        << file;
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(memory, std::to_string(512 * 1024)); // KiB
 #endif

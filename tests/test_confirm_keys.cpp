@@ -2,8 +2,8 @@
 // where they do nothing: the same runs with R, K or S give the same game.
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 

@@ -1,6 +1,6 @@
 // The game's options, and where a copy finds its media and keeps its records: beside the
 // program in a build tree, the user's data folder when installed.
-#include "app/data_paths.h"
+#include "base/data_paths.h"
 #include "support/install_rig.h"
 #include "support/test_support.h"
 

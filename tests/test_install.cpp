@@ -37,7 +37,10 @@ TEST(Install, PutsTheGameMediaAndDesktopFilesUnderThePrefixAndNothingElse) {
                              "\nComment=", "\nComment[ja]="})
         EXPECT_TRUE(Contains(desktop, line)) << line;
     std::string meta = zt::ReadFile(prefix + "/share/metainfo/zentaris.metainfo.xml");
-    EXPECT_TRUE(Contains(meta, "<release version=\"" + zt::ProjectVersion() + "\""));
+    for (const std::string& part : {"<release version=\"" + zt::ProjectVersion() + "\"",
+                                    std::string("<metadata_license>MIT</metadata_license>"),
+                                    std::string("<project_license>MIT</project_license>")})
+        EXPECT_TRUE(Contains(meta, part)) << part;
 
     // PNG: the width and height stand big-endian at bytes 16 and 20.
     for (int size : {64, 256}) {

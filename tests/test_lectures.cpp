@@ -2,14 +2,14 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
-#include "research/lecture_pages.h"
-#include "research/research_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "research/lecture_pages.h"
+#include "research/research_state.h"
 #include "round/round_state.h"
 
 #include <dirent.h>
@@ -235,8 +235,8 @@ TEST_F(LectureInProcess, PageTableMatchesAndEveryLineFitsOnScreen) {
         const LecturePage* p = FindLecturePage(s.page);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->speaker, s.speaker);
-        EXPECT_EQ(p->professorImage, s.professor);
-        EXPECT_EQ(p->assistantImage, s.assistant);
+        EXPECT_EQ(p->professor ? &imgMAUp[p->professor] : nullptr, s.professor);
+        EXPECT_EQ(p->assistant ? &imgWAUp[p->assistant] : nullptr, s.assistant);
 
         // Drawn by the screen itself: the lines where they belong, the formula on 13 to 19.
         gResearch.lecturePage = s.page;

@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include "app/settings.h"
+
 #include "online/board.h"
 #include "online/outbox.h"
 #include "online/submitter.h"
@@ -70,7 +71,7 @@ TEST(Outbox, DamagedAndForeignFilesAreSkippedNeverSent) {
     zt::WriteFile(box + "/.half.ztr.tmp", "x");
     zt::WriteFile(box + "/.hidden.ztr", Text(RunBytes(2)));
     mkdir((box + "/folder.ztr").c_str(), 0755);
-    symlink("good.ztr", (box + "/link.ztr").c_str());
+    ASSERT_EQ(symlink("good.ztr", (box + "/link.ztr").c_str()), 0);
     mkfifo((box + "/pipe.ztr").c_str(), 0644);
     EXPECT_EQ(ListOutbox(box), std::vector<std::string>{"good.ztr"});
 
@@ -363,9 +364,8 @@ TEST(BoardOff, WithoutABoardNothingIsQueued) {
     char before[4096];
     ASSERT_TRUE(getcwd(before, sizeof before));
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    gSettings = Settings{};
     ConfigureBoard("", 0);
-    StartBoard();
+    StartBoard("");
     static Replay r;
     QueueBoardRun(r, "20261215-101500-990.ztr");
     StopBoard();

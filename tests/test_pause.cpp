@@ -5,8 +5,8 @@
 
 #include "app/pause.h"
 #include "app/pause_state.h"
-#include "app/session_state.h"
 #include "app/settings.h"
+#include "base/session_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

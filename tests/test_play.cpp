@@ -1,12 +1,12 @@
 // The play screen: the dish backdrop, the boost pictures, the status panel, and a whole
 // round played through the main loop.
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,8 @@ TEST_F(Play, PanelTextsInOrderWithTheirPlacesFontsAndColours) {
     EXPECT_EQ(TextsOf(DrawStatusPanel), expected);
 
     // Dried up: the readout shows 0; without rest points the bonus line says so.
-    gSession.screenState = ScreenDryUp;
+    gRound.amoebaAlive = 0;
+    gRound.roundEndReason = 0;
     gSetup.restPoints = 0;
     expected[8] = "80 420 24 230 50 50   0/200";
     expected[9] = "210 455 12 230 200 50 RestPointBonus = no effect";

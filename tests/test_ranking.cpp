@@ -2,15 +2,14 @@
 // by hand, keys come through the headless pad, the screen is read back as text.
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
-#include "story/story_state.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +60,7 @@ class Ranking : public ::testing::Test {
         ReadScoreFile();
         ResetForNextRound();
         gRecords.lastRank = 11;
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
         gSetup.paramCode = 34334;
         gSession.frameCounter = 0;
         PlatformSetKeys(0, false);

@@ -3,11 +3,11 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "replay/replay_file.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_state.h"
-#include "setup/setup_state.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -238,6 +238,7 @@ TEST_F(DroppedReplay, WaitsForTheTitleShowsItsMarkAndGivesTheLevelsBack) {
     EXPECT_EQ(gSession.screenState, ScreenSetup);
     gSession.screenState = ScreenTitle;
     StartQueuedReplay();
+    ApplyHandOver();
     ASSERT_TRUE(gReplay.watching);
     EXPECT_EQ(gSession.screenState, ScreenPlay);
     EXPECT_EQ(gSetup.roundSeed, r.seed);
@@ -257,6 +258,7 @@ TEST_F(DroppedReplay, WaitsForTheTitleShowsItsMarkAndGivesTheLevelsBack) {
             << mark;
 
     EndWatching();
+    ApplyHandOver();
     EXPECT_FALSE(gReplay.watching);
     EXPECT_EQ(gSession.screenState, ScreenTitle);
     EXPECT_EQ(std::vector<int>(gSetup.paramLevel, gSetup.paramLevel + 5), std::vector<int>(5, 3));

@@ -5,7 +5,8 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "records/records_state.h"
 #include "replay/replay_file.h"
 #include "replay/replay_record.h"
@@ -14,7 +15,7 @@
 #include "replay/replay_store.h"
 #include "round/play_screen.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
+#include "setup/setup_screen.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
 
@@ -82,11 +83,12 @@ bool Same(const Json& a, const Json& b) {
     return true;
 }
 
-// What differs between two dumps, leaving out the clocks and the title's page: the replay
-// starts straight in the round, the key-script run came through the title and the setup.
+// What differs between two dumps, leaving out the clocks and the title's page (the replay
+// starts straight in the round, the key-script run came through the title and the setup)
+// and the tape and the replay records themselves, one recording and one playing back.
 std::vector<std::string> Differences(const Json& a, const Json& b) {
     static const std::vector<std::string> elsewhere = {"frameCounter", "nowMillis", "inputWait",
-                                                       "screenPage"};
+                                                       "screenPage",   "steering",  "replay"};
     std::vector<std::string> out;
     for (const auto& f : a.fields)
         if (std::find(elsewhere.begin(), elsewhere.end(), f.first) == elsewhere.end() &&
@@ -249,7 +251,7 @@ class RecordedRound : public ::testing::Test {
     void SetUp() override {
         SetReplayFolder(dir / "replays");
         gReplay = ReplayState{};
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
     }
 
     // Plays a round with the levels, holding `keys(pass)`, and files its replay as a
@@ -379,7 +381,7 @@ TEST_F(StoryRound, TheFinalsRoundIsRecordedWithItsStepAndItsRule) {
     SetDefaultLevels();
     // The story hands the final over to the setup screen; the player starts at once.
     const int step = storyMatches[3].handOffStep;
-    gStory.storyStep = step;
+    gSession.storyStep = step;
     gStory.opponentScore = 1;
     gSession.screenState = ScreenSetup;
     gSession.screenPage = 1;
@@ -407,7 +409,7 @@ TEST_F(StoryRound, TheFinalsRoundIsRecordedWithItsStepAndItsRule) {
     EXPECT_TRUE(v.ok) << v.firstBadPass;
     EXPECT_EQ(v.results.finalScore, game.finalScore);
     EXPECT_EQ(v.results.maxFrameAverage, game.maxFrameAverage);
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The score file: round trips, the exact text format, tampering, damaged files, saving,
 // and what a save never loses.
-#include "app/session_state.h"
+#include "base/session_state.h"
 #include "records/records.h"
 #include "support/test_support.h"
 

@@ -2,15 +2,14 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
 #include "setup/adviser_lines.h"
-#include "setup/setup_state.h"
-#include "story/story_state.h"
 
 #include <cmath>
 #include <dirent.h>
@@ -229,7 +228,7 @@ TEST_F(SetupInProcess, KeysKeepTheBudgetTheLimitsAndTheStoryRules) {
         SCOPED_TRACE(c.what);
         std::copy(c.levels, c.levels + 5, gSetup.paramLevel);
         gSetup.setupCursorY = c.cursor;
-        gStory.storyStep = c.story;
+        gSession.storyStep = c.story;
         gSession.inputWait = 0;
         Pass(c.keys);
         EXPECT_EQ(std::vector<int>(gSetup.paramLevel, gSetup.paramLevel + 5),
@@ -239,7 +238,7 @@ TEST_F(SetupInProcess, KeysKeepTheBudgetTheLimitsAndTheStoryRules) {
         EXPECT_EQ(gSession.inputWait, c.wantWait);
         EXPECT_EQ(Events(), c.sounds);
     }
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
 }
 
 TEST_F(SetupInProcess, WaitsOutTheGuardBeforeReadingKeys) {
@@ -262,7 +261,7 @@ TEST_F(SetupInProcess, WaitsOutTheGuardBeforeReadingKeys) {
 TEST_F(SetupInProcess, UpAndRightOnTheFirstParameterStartInThatPass) {
     std::fill(gSetup.paramLevel, gSetup.paramLevel + 5, 3);
     gSetup.setupCursorY = 140;
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
     gSession.inputWait = 0;
     gSetup.playMusicIndex = 0;
     Pass(PadUp | PadRight);
@@ -288,7 +287,7 @@ TEST_F(SetupInProcess, StartsTurnLevelsIntoStatsAndRotateTheTunes) {
         {{1, 5, 1, 1, 5}, 6, 1.2f, 18, 13.5f, 2.0f, 4.0f, "media/tamsp07.mid"},
     };
     gSetup.playMusicIndex = 0;
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tune);
         std::copy(c.levels, c.levels + 5, gSetup.paramLevel);

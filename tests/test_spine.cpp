@@ -1,16 +1,15 @@
 // Start-up, the main loop and its pacing, the runner, direction input, the round reset and
 // the platform's drawing and text rules.
-#include "app/assets.h"
 #include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "support/runner_process.h"
 #include "support/test_support.h"
-#include "story/story_state.h"
 
 #include <gtest/gtest.h>
 
@@ -189,9 +188,9 @@ class Reset : public ::testing::Test {
   protected:
     void SetUp() override {
         zt::StartMedia(3);
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
     }
-    void TearDown() override { gStory.storyStep = 0; }
+    void TearDown() override { gSession.storyStep = 0; }
 };
 
 TEST_F(Reset, PutsEveryRoundValueBack) {
@@ -215,6 +214,7 @@ TEST_F(Reset, PutsEveryRoundValueBack) {
     EXPECT_EQ(260, gSetup.setupCursorY);
     EXPECT_EQ(55, gSession.inputWait);
     ResetForNextRound();
+    EXPECT_EQ(55, gSession.inputWait) << "the screen that hands over sets its own guard";
 
     EXPECT_EQ(650, gRound.bacteriaAlive);
     EXPECT_EQ(310.0f, gRound.amoebaX);
@@ -228,11 +228,10 @@ TEST_F(Reset, PutsEveryRoundValueBack) {
     EXPECT_EQ(6, gRound.growthPower);
     EXPECT_EQ(1.0f, gRound.poisonResistance);
     for (int v :
-         {gRound.eatenCount, gRound.framesSinceEat, gRound.levelProgress, gSession.inputWait,
-          gRound.nextComboMilestone, gRound.comboTimer, gRound.comboCount, gRound.comboLabelTimer,
-          gRound.roundFrames, gRound.maxCombo, gRound.maxFrameAverage, gRound.comboFlash,
-          gRound.roundEndReason, gRound.boostLevel, gRound.levelUpFlash, gRound.eatsPerFrame[0],
-          gRound.eatsPerFrame[2]})
+         {gRound.eatenCount, gRound.framesSinceEat, gRound.levelProgress, gRound.nextComboMilestone,
+          gRound.comboTimer, gRound.comboCount, gRound.comboLabelTimer, gRound.roundFrames,
+          gRound.maxCombo, gRound.maxFrameAverage, gRound.comboFlash, gRound.roundEndReason,
+          gRound.boostLevel, gRound.levelUpFlash, gRound.eatsPerFrame[0], gRound.eatsPerFrame[2]})
         EXPECT_EQ(0, v);
     EXPECT_EQ(0u, gRound.score);
     EXPECT_EQ(0u, gRound.finalScore);
@@ -274,7 +273,7 @@ TEST_F(Reset, PutsEveryRoundValueBack) {
 TEST_F(Reset, TheFinalScattersGreenBacteriaOnly) {
     // At the opponent's turn (131), and again when its round starts from the setup (135).
     for (int step : {131, 135}) {
-        gStory.storyStep = step;
+        gSession.storyStep = step;
         ResetRound();
         EXPECT_EQ(0, gRound.redCount) << step;
         EXPECT_EQ(0, gRound.blueCount) << step;

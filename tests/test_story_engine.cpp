@@ -2,14 +2,14 @@
 // the retry panel, the award and the ending.
 #include "support/story_rig.h"
 
+#include "base/session_state.h"
+#include "base/setup_state.h"
+#include "base/story_steps.h"
+#include "records/records_state.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "story/story_picture.h"
 #include "story/story_script.h"
-#include "story/story_steps.h"
-#include "records/records_state.h"
 #include "story/story_state.h"
-#include "app/session_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,47 +110,47 @@ TEST_F(StoryScene, FiguresTakeTheirPosesAtTheirAnchors) {
          {NoBalloon, Face(), Absent},
          {{302, 102, Red}, {315, 102, Blue}, {302, 92, Red}}},
         {"assistant overlay 3",
-         {NoBalloon, Face(3), Absent},
+         {NoBalloon, Face(AssistantDelighted), Absent},
          {{302, 92, SlotColour(3)}, {315, 92, Blue}}},
         {"assistant mirrored",
          {NoBalloon, Turned(), Absent},
          {{302, 102, Blue}, {315, 102, Red}, {302, 92, Blue}}},
         {"assistant mirrored overlay 3",
-         {NoBalloon, Turned(3), Absent},
+         {NoBalloon, Turned(AssistantDelighted), Absent},
          {{315, 92, SlotColour(3)}, {302, 92, Blue}}},
         {"assistant hidden", {NoBalloon, Absent, Absent}, {{302, 102, Black}, {315, 92, Black}}},
         {"assistant hidden whatever its pose",
-         {NoBalloon, {false, true, 3}, Absent},
+         {NoBalloon, {false, true, AssistantDelighted}, Absent},
          {{302, 102, Black}, {315, 92, Black}}},
         {"professor overlay 6",
-         {NoBalloon, Absent, Face(6)},
+         {NoBalloon, Absent, Face(ProfessorPondering)},
          {{452, 52, SlotColour(6)}, {465, 52, Blue}, {452, 65, Red}}},
         {"professor mirrored steps left",
          {NoBalloon, Absent, Turned()},
          {{402, 62, Blue}, {415, 62, Red}, {452, 62, Black}}},
         {"professor mirrored overlay 6",
-         {NoBalloon, Absent, Turned(6)},
+         {NoBalloon, Absent, Turned(ProfessorPondering)},
          {{415, 52, SlotColour(6)}, {402, 52, Blue}}},
         {"guest 1 base",
-         {NoBalloon, Absent, Absent, {GuestSemifinal, 0}},
+         {NoBalloon, Absent, Absent, SemifinalPlain},
          {{-10 + 59, 24 + 59, 0x101010}, {-10 + 60, 24 + 60, Black}}},
         {"guest 1 overlay 3",
-         {NoBalloon, Absent, Absent, {GuestSemifinal, 3}},
+         {NoBalloon, Absent, Absent, SemifinalFlustered},
          {{-10 + 55, 24 + 55, SlotColour(3)}, {-10 + 45, 24 + 45, 0x101010}}},
         {"guest 2",
-         {NoBalloon, Absent, Absent, {GuestRound1, 2}},
+         {NoBalloon, Absent, Absent, Round1Crying},
          {{55, 98 + 55, SlotColour(2)}, {0, 98, 0x202020}, {0, 97, Black}}},
         {"guest 3",
-         {NoBalloon, Absent, Absent, {GuestRound2, 1}},
+         {NoBalloon, Absent, Absent, Round2Teasing},
          {{-20 + 55, 118 + 55, SlotColour(1)}, {25, 163, 0x303030}, {40, 178, Black}}},
         {"guest 4",
-         {NoBalloon, Absent, Absent, {GuestFinal, 0}},
+         {NoBalloon, Absent, Absent, FinalPlain},
          {{29, 64, 0x404040}, {30, 64, Black}, {0, 63, Black}}},
         {"guest 5",
-         {NoBalloon, Absent, Absent, {GuestHost, 2}},
+         {NoBalloon, Absent, Absent, HostElated},
          {{-10 + 55, 32 + 55, SlotColour(2)}, {50, 32, Black}, {49, 32, 0x505050}}},
         {"guest covers the assistant",
-         {NoBalloon, Face(), Absent, {GuestRound1, 0}},
+         {NoBalloon, Face(), Absent, Round1Plain},
          {{302, 102, Red}, {0, 98, 0x202020}}},
         {"left balloon", {BalloonLeft, Absent, Absent}, {{2, 342, Red}, {15, 342, Blue}}},
         {"professor's balloon is mirrored",
@@ -169,7 +169,7 @@ TEST_F(StoryScene, FiguresTakeTheirPosesAtTheirAnchors) {
     // The guest is drawn after the figures, so where they overlap the guest shows.
     ClearScreen();
     imgM102B[0] = TestImage(dir, "wide.png", 400, 20, [](int, int) { return 0x777777ffu; });
-    DrawStoryScene({NoBalloon, Face(), Face(), {GuestRound1, 0}});
+    DrawStoryScene({NoBalloon, Face(), Face(), Round1Plain});
     EXPECT_EQ(Pixel(302, 100), 0x777777u);
 }
 
@@ -220,7 +220,7 @@ TEST_F(StoryScene, PrologueTurnsPagesAndChangesScenes) {
     EXPECT_GE(gStory.opponentScore, 50);
     EXPECT_LE(gStory.opponentScore, 58);
     EXPECT_EQ(gStory.matchResult, 0);
-    EXPECT_EQ(gStory.storyShortcutStep, Round1ResumeStep);
+    EXPECT_EQ(gSession.storyShortcutStep, Round1ResumeStep);
     EXPECT_EQ(gRecords.storyResult, StoryLostRound1);
     EXPECT_EQ(storyrig::CountOf(Trace("sound"), "sndSoft003"), 1);
     // One page-turn tick for every step before the hand-off but those that advance by
@@ -254,10 +254,10 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
     const uint32_t balloonAt248 = Pixel(2, 342);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        gStory.storyStep = c.scene;
+        gSession.storyStep = c.scene;
         gSession.inputWait = 5;
         Pass();
-        EXPECT_EQ(gStory.storyStep, c.scene + 1);
+        EXPECT_EQ(gSession.storyStep, c.scene + 1);
         EXPECT_EQ(Pixel(2, 342) == balloonAt248, c.balloonShown);
         EXPECT_EQ(Brightness(), 248); // the page stays at the last fade-in level
         EXPECT_EQ(gSession.inputWait, 4);
@@ -266,11 +266,11 @@ TEST_F(StoryScene, SameBlockPageFollowsTheFade) {
 
 TEST_F(StoryScene, HandOffFadesToBlackAndRestoresTheBrightness) {
     imgStoryBack = TestImage(dir, "white.png", 640, 480, [](int, int) { return 0xffffffffu; });
-    gStory.storyStep = Round1HandOffStep;
+    gSession.storyStep = Round1HandOffStep;
     gSession.inputWait = 10;
     Pass();
     EXPECT_EQ(gSession.screenState, ScreenSetup);
-    EXPECT_EQ(gStory.storyStep, Round1HandOffStep);
+    EXPECT_EQ(gSession.storyStep, Round1HandOffStep);
     EXPECT_EQ(Brightness(), 255);
     EXPECT_EQ(Trace("flip").size(), 32u);
     // The last nested frame is black: 255 - 16 * 31 is clamped to 0.
@@ -284,7 +284,7 @@ TEST_F(StoryScene, SemifinalHandOffPinsRAndF) {
         gSetup.paramLevel[1] = 4;
         gSetup.paramLevel[3] = 5;
         gSession.screenState = ScreenStory;
-        gStory.storyStep = m.handOffStep;
+        gSession.storyStep = m.handOffStep;
         gSession.inputWait = 10;
         Pass();
         EXPECT_EQ(gSession.screenState, ScreenSetup);
@@ -303,7 +303,7 @@ TEST_F(StoryScene, SceneChangeReleasesTheBackgroundItReplaces) {
         ASSERT_GT(previous, 0);
         imgStoryBack = previous;
         const size_t before = PlatformImageBytes();
-        gStory.storyStep = s->step;
+        gSession.storyStep = s->step;
         gSession.inputWait = 10;
         Pass();
         int w = 0, h = 0;
@@ -361,11 +361,11 @@ TEST_F(StoryScene, DrawPiecesChangeNothing) {
                 SCOPED_TRACE("step " + std::to_string(row->step) + " result " +
                              std::to_string(result) + " wait " + std::to_string(wait));
                 gSession.screenState = ScreenStory;
-                gStory.storyStep = row->step;
+                gSession.storyStep = row->step;
                 gStory.matchResult = result;
-                gStory.storyTotal = total;
-                gStory.continuesLeft = keys == PadLeft ? 2 : 0;
-                gStory.storyShortcutStep = Round1ResumeStep;
+                gSession.storyTotal = total;
+                gSession.continuesLeft = keys == PadLeft ? 2 : 0;
+                gSession.storyShortcutStep = Round1ResumeStep;
                 gSession.inputWait = wait;
                 SetBrightness(255, 255, 255);
                 PlatformSetKeys(keys, false);

@@ -2,11 +2,10 @@
 // run from its prologue, a later one from the checkpoint, and the placement each leaves.
 #include "support/story_rig.h"
 
-#include "story/story_script.h"
-#include "story/story_steps.h"
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "records/records_state.h"
-#include "story/story_state.h"
-#include "app/session_state.h"
+#include "story/story_script.h"
 
 using storyrig::CountOf;
 using storyrig::StoryRig;
@@ -20,7 +19,7 @@ class StoryFlow : public StoryRig {
         StoryRig::SetUp();
         withTitleAndRanking = true;
         gSession.screenState = ScreenTitle;
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
         gSession.inputWait = 0;
         gSession.menuCursorY = 285; // the story entry
         gRecords.storyResult = 0;
@@ -31,8 +30,8 @@ class StoryFlow : public StoryRig {
     // Opens the confirmation box and starts the story from the title menu.
     void StartFromTitle() {
         ASSERT_EQ(gSession.screenState, ScreenTitle);
-        for (int i = 0; i < 20 && gStory.storyStep == 0; ++i) Pass(i % 2 ? PadRight : 0);
-        ASSERT_EQ(gStory.storyStep, 1);
+        for (int i = 0; i < 20 && gSession.storyStep == 0; ++i) Pass(i % 2 ? PadRight : 0);
+        ASSERT_EQ(gSession.storyStep, 1);
         for (int i = 0; i < 20 && gSession.screenState == ScreenTitle; ++i)
             Pass(i % 2 ? PadRight : 0);
         ASSERT_EQ(gSession.screenState, ScreenStory);
@@ -58,9 +57,9 @@ class StoryFlow : public StoryRig {
 
 TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    EXPECT_EQ(gStory.storyStep, PrologueStep);
-    EXPECT_EQ(gStory.continuesLeft, 3);
-    EXPECT_EQ(gStory.storyTotal, 0);
+    EXPECT_EQ(gSession.storyStep, PrologueStep);
+    EXPECT_EQ(gSession.continuesLeft, 3);
+    EXPECT_EQ(gSession.storyTotal, 0);
     EXPECT_STREQ(PlatformCurrentMusic(), "media/tam-n14.mid");
     EXPECT_EQ(CountOf(Trace("delay"), "delay 800"), 1);
 
@@ -74,29 +73,29 @@ TEST_F(StoryFlow, FirstStoryThenTheCheckpoint) {
     for (int i = 0; i < 10; ++i) Pass();
     Pass(PadLeft);
     ASSERT_EQ(gSession.screenState, ScreenRanking);
-    EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
+    EXPECT_EQ(gSession.storyShortcutStep, CheckpointStep);
     EXPECT_TRUE(RankingShows("１回戦敗退"));
 
     // Back on the title menu a second story starts at the checkpoint, in the hall.
     gSession.screenState = ScreenTitle;
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
     gSession.inputWait = 10;
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    EXPECT_EQ(gStory.storyStep, CheckpointStep);
+    EXPECT_EQ(gSession.storyStep, CheckpointStep);
     EXPECT_STREQ(PlatformCurrentMusic(), "media/tamco05.mid");
     EXPECT_EQ(CountOf(Trace("load"), "media/story-08.jpg"), 2);
-    EXPECT_EQ(gStory.continuesLeft, 3);
+    EXPECT_EQ(gSession.continuesLeft, 3);
 
     // Five wide wins without a continue: the platinum shield.
     PlayOut(1);
-    EXPECT_EQ(gStory.storyTotal, 25);
+    EXPECT_EQ(gSession.storyTotal, 25);
     EXPECT_EQ(gRecords.storyResult, StoryWonPlatinum);
     EXPECT_TRUE(RankingShows("プラチナ優勝"));
 }
 
 TEST_F(StoryFlow, FourLossesInTheFinalLeaveItsPlacement) {
     ASSERT_NO_FATAL_FAILURE(StartFromTitle());
-    gStory.storyStep = FinalResumeStep; // as far as the final
+    gSession.storyStep = FinalResumeStep; // as far as the final
     gRecords.storyResult = StoryLostSemiFinal;
     for (int loss = 0; loss < 4; ++loss) {
         TurnTo(FinalHandOffStep);
@@ -104,8 +103,8 @@ TEST_F(StoryFlow, FourLossesInTheFinalLeaveItsPlacement) {
         FinishMatch(-1);
         TurnTo(FinalDefeatStep);
         for (int i = 0; i < 10; ++i) Pass();
-        if (gStory.continuesLeft > 0)
-            for (int i = 0; i < 30 && gStory.storyStep == FinalDefeatStep; ++i) Pass(PadRight);
+        if (gSession.continuesLeft > 0)
+            for (int i = 0; i < 30 && gSession.storyStep == FinalDefeatStep; ++i) Pass(PadRight);
     }
     TurnTo(FinalLoseExitStep);
     Pass();

@@ -3,11 +3,11 @@
 // round-end screen finishes it.
 #include "support/story_rig.h"
 
-#include "story/story_script.h"
-#include "story/story_steps.h"
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "records/records_state.h"
+#include "story/story_script.h"
 #include "story/story_state.h"
-#include "app/session_state.h"
 
 #include <algorithm>
 #include <map>
@@ -44,8 +44,8 @@ TEST_F(StoryMatches, OpponentScoresSpanTheirRanges) {
             int low = 1000, high = -1;
             for (int i = 0; i < 300; ++i) {
                 gSession.screenState = ScreenStory;
-                gStory.storyStep = m.turnStep;
-                gStory.continuesLeft = continues;
+                gSession.storyStep = m.turnStep;
+                gSession.continuesLeft = continues;
                 gStory.matchResult = -1;
                 gSession.inputWait = 3;
                 Pass();
@@ -54,9 +54,9 @@ TEST_F(StoryMatches, OpponentScoresSpanTheirRanges) {
             }
             EXPECT_EQ(low, continues == 3 ? c.lowWithThree : c.lowWithNone);
             EXPECT_EQ(high, continues == 3 ? c.highWithThree : c.highWithNone);
-            EXPECT_EQ(gStory.storyStep, m.turnStep + 1);
+            EXPECT_EQ(gSession.storyStep, m.turnStep + 1);
             EXPECT_EQ(gStory.matchResult, 0);
-            EXPECT_EQ(gStory.storyShortcutStep, m.resumeStep);
+            EXPECT_EQ(gSession.storyShortcutStep, m.resumeStep);
             EXPECT_EQ(gSession.inputWait, 9);
         }
     }
@@ -74,7 +74,7 @@ TEST_F(StoryMatches, OpponentTurnOnlyRaisesThePlacement) {
     };
     for (const auto& c : cases) {
         gRecords.storyResult = c.before;
-        gStory.storyStep = c.turnStep;
+        gSession.storyStep = c.turnStep;
         Pass();
         EXPECT_EQ(gRecords.storyResult, c.after) << c.turnStep;
     }
@@ -87,15 +87,15 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
     for (const StoryMatch& m : storyMatches) {
         SCOPED_TRACE(m.resumeStep);
         gSession.screenState = ScreenStory;
-        gStory.storyStep = m.resumeStep;
+        gSession.storyStep = m.resumeStep;
         gSession.inputWait = 10;
-        gStory.continuesLeft = 3;
+        gSession.continuesLeft = 3;
         gRecords.storyResult = 0;
         for (int loss = 0; loss < 4; ++loss) {
             const int continues = 3 - loss;
             TurnTo(m.handOffStep);
             Pass();
-            EXPECT_EQ(gStory.continuesLeft, continues);
+            EXPECT_EQ(gSession.continuesLeft, continues);
             int roll = gStory.opponentScore - m.factor * continues - m.base;
             EXPECT_TRUE(roll >= 0 && roll <= m.dice * m.diceMax) << gStory.opponentScore;
             FinishMatch(-1);
@@ -103,7 +103,7 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
             if (continues > 0) {
                 // Up and down are not page turns here, also once the panel takes keys.
                 for (int i = 0; i < 12; ++i) Pass(i < 6 ? PadUp : PadDown);
-                EXPECT_EQ(gStory.storyStep, m.defeatStep);
+                EXPECT_EQ(gSession.storyStep, m.defeatStep);
                 std::vector<Text> texts = PassTexts();
                 std::string count =
                     "　　　　 　　　　 残り" + std::to_string(continues) + "回  　　　　";
@@ -118,8 +118,8 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
                 for (int v = 240; v >= 0; v -= 10) expected.push_back(v);
                 expected.push_back(255);
                 EXPECT_EQ(levels, expected);
-                EXPECT_EQ(gStory.storyStep, m.resumeStep);
-                EXPECT_EQ(gStory.continuesLeft, continues - 1);
+                EXPECT_EQ(gSession.storyStep, m.resumeStep);
+                EXPECT_EQ(gSession.continuesLeft, continues - 1);
                 EXPECT_STREQ(PlatformCurrentMusic(), "media/tamco05.mid");
                 EXPECT_EQ(gSession.screenState, ScreenStory);
             } else {
@@ -133,8 +133,8 @@ TEST_F(StoryMatches, FourLossesEndAtTheLoseExit) {
                 Pass();
                 EXPECT_EQ(gSession.screenState, ScreenRanking);
                 EXPECT_EQ(gSession.screenPage, 1);
-                EXPECT_EQ(gStory.storyStep, 0);
-                EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
+                EXPECT_EQ(gSession.storyStep, 0);
+                EXPECT_EQ(gSession.storyShortcutStep, CheckpointStep);
                 EXPECT_EQ(gSession.inputWait, 9);
                 EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
                 EXPECT_EQ(gRecords.storyResult, m.lossCode);
@@ -160,9 +160,9 @@ TEST_F(StoryMatches, DefeatPageLayout) {
     const int x = CentredX(font24, "やめる≪ リトライ(残り3回) ≫続ける");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        gStory.storyStep = Round1DefeatStep;
+        gSession.storyStep = Round1DefeatStep;
         gStory.matchResult = -1;
-        gStory.continuesLeft = 2;
+        gSession.continuesLeft = 2;
         gSession.inputWait = 5;
         gSession.frameCounter = c.frame;
         std::vector<Text> texts = PassTexts();
@@ -195,7 +195,7 @@ TEST_F(StoryMatches, DefeatPageLayout) {
             EXPECT_EQ(texts[i].y, 385 + 25 * (int)(i - 4));
             EXPECT_EQ(texts[i].text, tips->words[i - 4]);
         }
-        EXPECT_EQ(gStory.storyStep, Round1DefeatStep);
+        EXPECT_EQ(gSession.storyStep, Round1DefeatStep);
     }
 }
 
@@ -203,17 +203,17 @@ TEST_F(StoryMatches, DefeatPageLayout) {
 TEST_F(StoryMatches, QuitFromTheRetryPanel) {
     for (int keys : {PadLeft, PadLeft | PadRight}) {
         gSession.screenState = ScreenStory;
-        gStory.storyStep = Round2DefeatStep;
+        gSession.storyStep = Round2DefeatStep;
         gStory.matchResult = -1;
-        gStory.continuesLeft = 1;
-        gStory.storyShortcutStep = Round2ResumeStep;
+        gSession.continuesLeft = 1;
+        gSession.storyShortcutStep = Round2ResumeStep;
         gSession.inputWait = 0;
         Pass(keys);
         EXPECT_EQ(gSession.screenState, ScreenRanking);
         EXPECT_EQ(gSession.screenPage, 1);
-        EXPECT_EQ(gStory.storyStep, 0);
-        EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
-        EXPECT_EQ(gStory.continuesLeft, 1);
+        EXPECT_EQ(gSession.storyStep, 0);
+        EXPECT_EQ(gSession.storyShortcutStep, CheckpointStep);
+        EXPECT_EQ(gSession.continuesLeft, 1);
         EXPECT_STREQ(PlatformCurrentMusic(), "media/tamsp12.mid");
     }
     EXPECT_EQ(CountOf(Trace("sound"), "sndBuuu"), 2);
@@ -239,7 +239,7 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         stepsBeforePass.clear();
         stepsAfterPass.clear();
         SetUp();
-        gStory.storyStep = CheckpointStep;
+        gSession.storyStep = CheckpointStep;
         gRecords.storyResult = StoryLostFinal; // an earlier story got further than round 1
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         std::map<int, std::vector<Text>> pages;
@@ -249,7 +249,7 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
                 FinishMatch(c.results[matches++]);
                 continue;
             }
-            int step = gStory.storyStep;
+            int step = gSession.storyStep;
             if (step == AwardStep || step == AssistantShieldStep || step == ProfessorShieldStep ||
                 step == EndCardStep)
                 pages[step] = PassTexts(PadRight);
@@ -257,7 +257,7 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
                 Pass(PadRight);
         }
         ASSERT_EQ(matches, 5);
-        EXPECT_EQ(gStory.storyTotal, c.total);
+        EXPECT_EQ(gSession.storyTotal, c.total);
         EXPECT_EQ(gRecords.storyResult, c.placement);
 
         // The award names the shield; the next two pages follow it.
@@ -303,8 +303,8 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
         EXPECT_EQ(flipsInPassStartingAt(DimStep), 64);
         EXPECT_EQ(flipsInPassStartingAt(FinalFadeStep), 24);
         EXPECT_EQ(gSession.screenPage, 1);
-        EXPECT_EQ(gStory.storyStep, 0);
-        EXPECT_EQ(gStory.storyShortcutStep, CheckpointStep);
+        EXPECT_EQ(gSession.storyStep, 0);
+        EXPECT_EQ(gSession.storyShortcutStep, CheckpointStep);
         EXPECT_EQ(Brightness(), 255);
 
         // Backgrounds and tunes along the way: the script's cues and scene changes in its
@@ -331,10 +331,10 @@ TEST_F(StoryMatches, WonTournamentReachesTheAwardAndTheEnding) {
 
 // The end card is drawn at the brightness the dim leaves.
 TEST_F(StoryMatches, EndCardAtTheDimmedLevel) {
-    gStory.storyStep = DimStep;
+    gSession.storyStep = DimStep;
     gSession.inputWait = 10;
     Pass();
-    EXPECT_EQ(gStory.storyStep, EndCardStep);
+    EXPECT_EQ(gSession.storyStep, EndCardStep);
     EXPECT_EQ(Brightness(), 192);
     Pass();
     EXPECT_EQ(Brightness(), 192);

@@ -3,8 +3,8 @@
 // line fits on the screen.
 #include "support/story_rig.h"
 
+#include "base/story_steps.h"
 #include "story/story_script.h"
-#include "story/story_steps.h"
 
 #include <cstring>
 

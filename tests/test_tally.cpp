@@ -2,15 +2,15 @@
 // the clock is the headless one, and the screen is read back through the text capture.
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
-#include "setup/setup_state.h"
 #include "story/story_state.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ class EndScreens : public ::testing::Test {
         ResetForNextRound();
         ReadScoreFile();
         gRound.amoebaAlive = 0;
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
         gStory.matchResult = 0;
         gStory.opponentScore = 0;
         gRound.score = 123456;
@@ -207,7 +207,7 @@ TEST_F(EndScreens, EachEndingEarnsItsOwnBonuses) {
         SCOPED_TRACE(c.name);
         gRound.roundEndReason = c.reason;
         gRound.roundFrames = c.frames;
-        gStory.storyStep = c.step;
+        gSession.storyStep = c.step;
         gRound.bacteriaAlive = 0;
         EXPECT_EQ(BonusLines(Tally(4001)), c.lines);
         EXPECT_EQ(gRound.finalScore, gRound.score + c.bonus);
@@ -260,7 +260,7 @@ TEST_F(EndScreens, ScoreAttackVerdictAgainstTheRanking) {
 TEST_F(EndScreens, StoryVerdictDecidesTheMatch) {
     gRound.roundEndReason = 0;
     gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
-    gStory.storyStep = 40;
+    gSession.storyStep = 40;
     gStory.opponentScore = 50; // 500000000 tens of points
     struct Case {
         int ms;
@@ -341,18 +341,18 @@ TEST_F(EndScreens, StoryLeavesBackToTheStory) {
         SetUp();
         gRound.roundEndReason = 0;
         gRound.eatenCount = gRound.maxCombo = gRound.maxFrameAverage = 0;
-        gStory.storyStep = c.step;
+        gSession.storyStep = c.step;
         gStory.opponentScore = c.opponent;
-        gStory.continuesLeft = c.continues;
-        gStory.storyTotal = 7;
+        gSession.continuesLeft = c.continues;
+        gSession.storyTotal = 7;
         gRound.score = c.total;
         PlatformSetKeys(PadLeft, false);
         EndedAgo(5001);
         RunScreen(ScreenNiceGame);
         PlatformSetKeys(0, false);
         EXPECT_EQ(gSession.screenState, ScreenStory);
-        EXPECT_EQ(gStory.storyStep, c.nextStep);
-        EXPECT_EQ(gStory.storyTotal, 7 + c.totalGain);
+        EXPECT_EQ(gSession.storyStep, c.nextStep);
+        EXPECT_EQ(gSession.storyTotal, 7 + c.totalGain);
         EXPECT_EQ(gSession.inputWait, 10);
         EXPECT_EQ(gRecords.newRank, 11); // the story never enters the ranking
         ASSERT_NE(PlatformCurrentMusic(), nullptr);

@@ -2,13 +2,12 @@
 #include "support/screen_rig.h"
 #include "support/test_support.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"
-#include "story/story_state.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -141,8 +140,8 @@ TEST_F(TitleInProcess, CheckpointStartsTheStoryAtItsStep) {
     ResetRound();
     gSession.screenState = ScreenTitle;
     gSession.menuCursorY = 285;
-    gStory.storyStep = 1;
-    gStory.storyShortcutStep = 37;
+    gSession.storyStep = 1;
+    gSession.storyShortcutStep = 37;
     gSession.inputWait = 0;
     RunScreen(ScreenTitle);
     EXPECT_TRUE(Contains(Texts(), "（ショートカットSTART）→キー"));
@@ -150,15 +149,15 @@ TEST_F(TitleInProcess, CheckpointStartsTheStoryAtItsStep) {
     PlatformSetKeys(PadRight, false);
     RunScreen(ScreenTitle);
     EXPECT_EQ(gSession.screenState, ScreenStory);
-    EXPECT_EQ(gStory.storyStep, 37);
-    EXPECT_EQ(gStory.continuesLeft, 3);
-    EXPECT_EQ(gStory.storyTotal, 0);
+    EXPECT_EQ(gSession.storyStep, 37);
+    EXPECT_EQ(gSession.continuesLeft, 3);
+    EXPECT_EQ(gSession.storyTotal, 0);
     EXPECT_EQ(gSession.inputWait, 10);
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-stop", "sound media/decide9.wav",
                                                   "music media/tamco05.mid",
                                                   "load media/story-08.jpg", "delay 800"}));
-    gStory.storyShortcutStep = 0;
-    gStory.storyStep = 0;
+    gSession.storyShortcutStep = 0;
+    gSession.storyStep = 0;
 }
 
 TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
@@ -173,7 +172,7 @@ TEST_F(TitleInProcess, AnyStoredDrawSpeedButFastShowsNormalAndTogglesToFast) {
                  {-4, "描画速度　通常", 1}};
     for (const Case& c : cases) {
         gSession.screenState = ScreenTitle;
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
         gSession.menuCursorY = 390;
         gSession.drawSpeed = c.before;
         gSession.inputWait = 1;
@@ -193,7 +192,7 @@ TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
     } cases[] = {{0, 0}, {1, 0}, {2, 1}, {19, 9}, {20, 0}, {4294967295u, 7}};
     for (const Case& c : cases) {
         gSession.screenState = ScreenTitle;
-        gStory.storyStep = 0;
+        gSession.storyStep = 0;
         gSession.menuCursorY = 320;
         gSession.inputWait = 5;
         gSession.frameCounter = c.frame;
@@ -209,10 +208,10 @@ TEST_F(TitleInProcess, HighlightBlinksOnTheUnsignedCounter) {
 TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
     gSession.screenState = ScreenTitle;
     gSession.menuCursorY = 285;
-    gStory.storyStep = 1;
+    gSession.storyStep = 1;
     gSession.inputWait = 5;
     RunScreen(ScreenTitle);
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
     std::vector<std::string> lines = Texts();
     ASSERT_TRUE(Contains(lines, "420 460 12 130 230 230 ")); // the copyright line
     for (const std::string& l : lines) {
@@ -233,7 +232,7 @@ TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
 
 TEST_F(TitleInProcess, HelpLineSitsBelowTheMenuAndClearOfTheCopyright) {
     gSession.screenState = ScreenTitle;
-    gStory.storyStep = 0;
+    gSession.storyStep = 0;
     gSession.menuCursorY = 390; // the lowest frame
     gSession.inputWait = 5;
     RunScreen(ScreenTitle);

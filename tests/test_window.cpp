@@ -5,9 +5,9 @@
 #include "support/test_support.h"
 #include "support/window_rig.h"
 
-#include "app/assets.h"
 #include "app/pause.h"
 #include "app/pause_state.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "platform/platform_internal.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes one tune as a Standard MIDI File: compose.py TUNE.py OUT.mid
 
 A tune file defines song(), which returns a music.Song filled with its note data."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Note data to Standard MIDI Files (format 1, General MIDI).
 
 A tune is a Song of parts; each part is one MIDI channel with its instrument. Notes are

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game's sound effects, synthesised: synth.py NAME OUT.wav
 
 Oscillators, envelopes, noise and biquad filters on plain float lists, written as 16-bit

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The setup adviser: an assistant researcher with a navy bob, a lavender cardigan and a clipboard."""
 
 from svgkit import G, P, op

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The professor's assistant: a lively young woman, lab coat over a teal top, auburn ponytail."""
 
 from svgkit import E, G, P, op, shade

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Faces: one three-quarter head facing the viewer's left, and its expressions.
 
 Coordinates are head units: (0, 0) is the middle of the face, the chin sits near (-5, 54),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A character as an ordered stack of layers, and how its pose overlays are cut out.
 
 A pose overlay is the whole figure in that pose, kept only where something differs from the

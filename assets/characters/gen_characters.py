@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Renders every character picture: python3 gen_characters.py OUT_DIR SVG_DIR [--rsvg=PATH] [NAME...]
 
 Each figure is written as SVG into SVG_DIR, then rendered by rsvg-convert into OUT_DIR as

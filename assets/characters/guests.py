@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The five guests of the tournament. Each is drawn facing the viewer's left and flipped, so that
 standing at the left of the screen they face the professor and his assistant."""
 

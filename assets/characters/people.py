@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Shared pieces for the adviser and the guests: heads and simple clothes."""
 
 from svgkit import G, P, shade

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The professor: an old scientist with wild grey hair, a beard, round glasses and a white coat."""
 
 from svgkit import E, G, P, op, shade

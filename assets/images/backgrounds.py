@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The four screen backgrounds: title, play screen, setup/lectures and ranking."""
 
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game's own lettering: a rounded stroke alphabet, only the letters the pictures need.
 
 Glyphs sit on a box 100 units high (capitals 0..100, lower case from 32), drawn as thick

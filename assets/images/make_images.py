@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes every picture of the game: SVG from the drawing code here, rendered by rsvg-convert,
 backgrounds turned into JPEG by ImageMagick.
 

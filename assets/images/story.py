@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The ten story scenes, in the order the tale visits them.
 
 Figures stand over the middle and the right from y 24 down and the dialogue box covers y 340..480,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Balloons, signs, panel cells, the logo and the window icon."""
 
 import math

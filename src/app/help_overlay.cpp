@@ -1,10 +1,10 @@
 // The controls-and-settings overlay (F1) and the pause sign (P), drawn over the dimmed last
 // frame of whatever screen was running. Japanese and English share each line, so one
 // panel serves every player.
-#include "app/assets.h"
 #include "app/pause.h"
 #include "app/pause_state.h"
 #include "app/settings.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,27 +1,34 @@
 #include "app/main_loop.h"
 
-#include "app/assets.h"
 #include "app/pause.h"
-#include "app/session_state.h"
 #include "app/settings.h"
 #include "app/title_screen.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "online/board.h"
-#include "research/research_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_record.h"
+#include "replay/replay_state.h"
 #include "replay/replay_store.h"
+#include "research/research_state.h"
 #include "round/play_screen.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
-#include "setup/setup_state.h"
+#include "setup/setup_screen.h"
 #include "story/story_screen.h"
 
 #include <string>
 
 namespace {
+
+// A ranked run's replay gets its name once the player finishes typing it, and only a name
+// the player finished goes to the world ranking.
+void NameRankedRun() {
+    if (NoteRankingName()) QueueBoardRun(gReplay.take, gReplay.file);
+}
 
 // Every screen and the pieces one pass of it runs, in order. Update pieces read the keys and
 // change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
@@ -38,7 +45,7 @@ const ScreenPass screens[9] = {
     /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
     /* ScreenNiceGame */
     {{UpdateNiceGame, DrawNiceGame, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
-    /* ScreenRanking */ {{UpdateNameEntry, NoteRankingName, DrawRanking, UpdateRanking}},
+    /* ScreenRanking */ {{UpdateNameEntry, NameRankedRun, DrawRanking, UpdateRanking}},
     /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
     /* ScreenStory */
     {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
@@ -57,8 +64,28 @@ void RunPass() {
 
 void RunScreen(int screen) {
     if (screen < ScreenTitle || screen > ScreenStory) return; // an unknown screen shows black
-    for (void (*piece)() : screens[screen].pieces)
-        if (piece) piece();
+    for (void (*piece)() : screens[screen].pieces) {
+        if (!piece) continue;
+        piece();
+        ApplyHandOver();
+    }
+}
+
+void ApplyHandOver() {
+    if (gSession.nextScreen != 0) {
+        gSession.screenState = gSession.nextScreen;
+        gSession.nextScreen = 0;
+    }
+    if (gSession.freshRound) {
+        gSession.freshRound = false;
+        ResetForNextRound();
+    }
+}
+
+void ResetForNextRound() {
+    ResetRound();
+    ResetNameEntry();
+    ResetSetupCursor();
 }
 
 void StartSession() {
@@ -68,6 +95,7 @@ void StartSession() {
     SetDefaultLevels();
     ResetTitleCursor();
     ResetForNextRound();
+    gSession.inputWait = 0;
     gSession.screenState = ScreenTitle;
 }
 
@@ -76,9 +104,10 @@ int RunGame(const LoopHooks* hooks) {
     SetWindowTitle("Zentaris");
     if (InitMedia() == -1) return -1;
     StartSession();
-    StartBoard();
+    StartBoard(gSettings.board);
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
     if (hooks && hooks->started) hooks->started(hooks->context);
+    ApplyHandOver();
 
     // A turn presents one frame. It is a pass of the game unless the game is paused; then
     // the loop still turns on the tick grid, showing the pause frame, and frameCounter and
@@ -94,6 +123,7 @@ int RunGame(const LoopHooks* hooks) {
             FlipScreen();
         } else {
             StartQueuedReplay();
+            ApplyHandOver();
             // A watched round fast-forwards by running passes that are drawn but not shown;
             // the end screen that follows is shown from its first pass.
             for (int more = WatchPassesPerFrame() - 1;

@@ -22,6 +22,9 @@ void ResetForNextRound();
 void StartSession();
 // One pass of a screen's pieces, as the main loop runs it (tests call it too).
 void RunScreen(int screen);
+// Carries out the hand-over (HandOver in session_state.h) that the code just run asked for;
+// RunScreen does after every piece.
+void ApplyHandOver();
 
 // Returns the process exit code: -1 when the media kit cannot start, 0 otherwise.
 int RunGame(const LoopHooks* hooks);

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
+#include "base/atomic_file.h"
 #include "online/board.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
-#include "records/records_io.h"
 
 #include <cstdio>
 #include <cstdlib>

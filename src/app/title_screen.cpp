@@ -1,12 +1,11 @@
 // The title menu: five entries, a blinking double frame around the chosen one, and the
 // story's confirmation box.
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/title_screen.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "story/story_screen.h"
-#include "story/story_state.h"
-#include "story/story_steps.h"
 
 namespace {
 
@@ -45,27 +44,27 @@ void DrawStoryBox() {
     DrawCentredText(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
     DrawCentredText(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
     DrawCentredText(260, grey, font18,
-                    gStory.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
-                                                 : "（挑戦するなら）→キー");
+                    gSession.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
+                                                   : "（挑戦するなら）→キー");
 }
 
 void StartStory() {
-    gStory.continuesLeft = 3;
-    gStory.storyTotal = 0;
+    gSession.continuesLeft = 3;
+    gSession.storyTotal = 0;
     StopMusicFile();
     PlaySound(sndDecide9, PlayBack, 1);
-    gSession.screenState = ScreenStory;
-    if (gStory.storyShortcutStep == 0) {
+    HandOver(ScreenStory);
+    if (gSession.storyShortcutStep == 0) {
         PlayMusicFile("media\\tam-n14.mid", PlayLoop);
         gSession.screenPage = 0;
         gSession.inputWait = 10;
-        gStory.storyStep = PrologueStep;
+        gSession.storyStep = PrologueStep;
     } else {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
         ReplaceStoryBackground("media\\story-08.jpg");
         gSession.screenPage = 0;
         gSession.inputWait = 10;
-        gStory.storyStep = gStory.storyShortcutStep;
+        gSession.storyStep = gSession.storyShortcutStep;
     }
     // The box stays on screen while the story's music gets going.
     Delay(800);
@@ -75,31 +74,31 @@ void Choose(int d) {
     switch (gSession.menuCursorY) {
     case ScoreAttackY:
         PlaySound(sndDecide9, PlayBack, 1);
-        gSession.screenState = ScreenSetup;
+        HandOver(ScreenSetup);
         gSession.screenPage = 0;
         gSession.inputWait = 10;
         break;
     case StoryY:
-        if (gStory.storyStep != StoryConfirmStep) {
+        if (gSession.storyStep != StoryConfirmStep) {
             PlaySound(sndCursor31, PlayBack, 1);
-            gStory.storyStep = StoryConfirmStep;
+            gSession.storyStep = StoryConfirmStep;
             gSession.inputWait = 10;
         } else if (d == DirRight) {
             StartStory();
         } else {
-            gStory.storyStep = StoryOffStep;
+            gSession.storyStep = StoryOffStep;
             gSession.inputWait = 10;
         }
         break;
     case ResearchY:
         PlaySound(sndDecide9, PlayBack, 1);
-        gSession.screenState = ScreenResearch;
+        HandOver(ScreenResearch);
         gSession.inputWait = 10;
         gSession.screenPage = 48;
         break;
     case RankingY:
         PlaySound(sndDecide9, PlayBack, 1);
-        gSession.screenState = ScreenRanking;
+        HandOver(ScreenRanking);
         gSession.inputWait = 10;
         gSession.screenPage = 1;
         Delay(100);
@@ -119,9 +118,9 @@ void Act(int d) {
         if (gSession.menuCursorY > FirstEntryY) {
             gSession.menuCursorY -= EntryStep;
             gSession.inputWait = 6;
-            if (gStory.storyStep ==
+            if (gSession.storyStep ==
                 StoryConfirmStep) { // up only closes the box: the cursor stays on the story
-                gStory.storyStep = StoryOffStep;
+                gSession.storyStep = StoryOffStep;
                 gSession.menuCursorY += EntryStep;
                 gSession.inputWait = 6;
             }
@@ -131,8 +130,8 @@ void Act(int d) {
         if (gSession.menuCursorY < LastEntryY) {
             gSession.menuCursorY += EntryStep;
             gSession.inputWait = 6;
-            if (gStory.storyStep == StoryConfirmStep) {
-                gStory.storyStep = StoryOffStep;
+            if (gSession.storyStep == StoryConfirmStep) {
+                gSession.storyStep = StoryOffStep;
                 gSession.menuCursorY -= EntryStep;
                 gSession.inputWait = 6;
             }
@@ -162,5 +161,5 @@ void UpdateTitle() {
 
 // After the input, so the box shows in the very pass it opens.
 void DrawTitleStoryBox() {
-    if (gStory.storyStep == StoryConfirmStep) DrawStoryBox();
+    if (gSession.storyStep == StoryConfirmStep) DrawStoryBox();
 }

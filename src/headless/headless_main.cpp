@@ -1,22 +1,23 @@
 // zentaris-headless: the game off-screen, driven by a key script, with state dumps,
 // screenshots, text captures and a trace. Same seed and keys give the same run, on the
 // off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
-#include "app/data_paths.h"
 #include "app/main_loop.h"
 #include "app/pause_state.h"
+#include "base/data_paths.h"
+#include "base/session_state.h"
 #include "headless/key_script.h"
 #include "headless/state_dump.h"
 #include "online/board.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
+#include "replay/play_identity.h"
 #include "replay/replay_file.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
 #include "replay/replay_store.h"
 #include "scoring/scoring.h"
-#include "app/session_state.h"
 #include "verify/verify_command.h"
 
 #include <cerrno>

@@ -1,6 +1,5 @@
 #include "online/board.h"
 
-#include "app/settings.h"
 #include "online/outbox.h"
 #include "online/submitter.h"
 #include "replay/replay_file.h"
@@ -64,8 +63,8 @@ void ConfigureBoard(const std::string& option, int exitWaitMillis) {
     exitWait = exitWaitMillis;
 }
 
-void StartBoard() {
-    const std::string& url = optionUrl.empty() ? gSettings.board : optionUrl;
+void StartBoard(const std::string& settingsUrl) {
+    const std::string& url = optionUrl.empty() ? settingsUrl : optionUrl;
     BoardUrl board;
     boardNamed = !url.empty() && ParseBoardUrl(url, board);
     if (boardNamed) StartSender(board, OutboxFolder);

@@ -22,9 +22,9 @@ bool ParseBoardUrl(const std::string& text, BoardUrl& out);
 // shutdown may wait for the sender to finish the outbox.
 void ConfigureBoard(const std::string& option, int exitWaitMillis);
 
-// At start-up, once settings.ini is read: picks the board and starts the sender, which
-// sends what earlier runs left in the outbox.
-void StartBoard();
+// At start-up, with settings.ini's `board` (--board wins): picks the board and starts the
+// sender, which sends what earlier runs left in the outbox.
+void StartBoard(const std::string& settingsUrl);
 // After the name of a ranked score-attack run has been typed: queues its replay under the
 // replay file's name, and wakes the sender. Nothing without a board.
 void QueueBoardRun(const Replay& replay, const std::string& replayFile);

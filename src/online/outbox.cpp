@@ -1,6 +1,6 @@
 #include "online/outbox.h"
 
-#include "records/records_io.h"
+#include "base/atomic_file.h"
 #include "replay/replay_file.h"
 
 #include <algorithm>

@@ -27,6 +27,9 @@ int EndMedia();
 int ProcessMessage(); // non-zero once the window is closed; an inactive window pauses the loop
 int Delay(int ms);    // pumps messages; returns early when the window is closed or on Escape
 int NowMillis();
+// The date, in seconds since 1970 (UTC): the real one in the window; on the virtual clock a
+// fixed day plus the time the run has taken, so that a scripted run writes the same files.
+int64_t NowUnixSeconds();
 uint64_t NewRandomSeed();       // a fresh seed drawn from the random numbers
 void SeedRandom(uint64_t seed); // RandomUpTo goes on from this seed alone
 

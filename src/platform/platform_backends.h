@@ -110,6 +110,7 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual int64_t NowMicros() = 0;
+    virtual int64_t UnixSeconds() = 0;
     virtual void AwaitFlip() = 0;                // to the first 60 Hz tick at least 1 ms away
     virtual void Wait(int ms, Video& video) = 0; // pumps messages; ends early once closed
     // While paused the game's time stands still; flips keep to the 60 Hz grid.

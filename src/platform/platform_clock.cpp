@@ -11,6 +11,7 @@ namespace plat {
 namespace {
 
 constexpr double TickExact = 1000000.0 / 60.0;
+constexpr int64_t VirtualDay = 1767225600; // 2026-01-01 00:00 UTC
 
 // nanosleep rather than std::this_thread: the WebAssembly C++ library has no threads.
 void SleepMicros(int64_t us) {
@@ -21,6 +22,7 @@ void SleepMicros(int64_t us) {
 
 class RealClock : public PausingClock {
   public:
+    int64_t UnixSeconds() override { return (int64_t)time(nullptr); }
     void AwaitFlip() override {
         int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
         SleepMicros(target - now);
@@ -48,6 +50,7 @@ class RealClock : public PausingClock {
 class VirtualClock : public Clock {
   public:
     int64_t NowMicros() override { return micros; }
+    int64_t UnixSeconds() override { return VirtualDay + micros / 1000000; }
     void AwaitFlip() override {
         if (!paused) micros = NextTick(micros);
     }

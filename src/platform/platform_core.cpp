@@ -199,6 +199,10 @@ int NowMillis() {
     return (int)(PlatformNowMicros() / 1000);
 }
 
+int64_t NowUnixSeconds() {
+    return backends.clock->UnixSeconds();
+}
+
 int ReadPadState(PadSource source) {
     return source == PadKeyboardAndPad1 ? backends.input->PadBits() : 0;
 }

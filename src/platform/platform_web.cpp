@@ -7,6 +7,8 @@
 #include "platform/platform_internal.h"
 #include "platform/platform_web_imports.h"
 
+#include <ctime>
+
 namespace plat {
 
 std::unique_ptr<PictureCodec> MakeStbPictureCodec();
@@ -66,6 +68,8 @@ class PageClock : public PausingClock {
         zt_wait_until((double)(Real() + (int64_t)ms * 1000));
         video.PumpMessages();
     }
+
+    int64_t UnixSeconds() override { return (int64_t)time(nullptr); }
 
   private:
     int64_t Real() override { return (int64_t)zt_now_us(); }

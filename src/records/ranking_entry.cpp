@@ -1,11 +1,11 @@
 // Filing a score-attack result into the ranking and typing its three-letter name.
 #include "records/records.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 
 namespace {
 

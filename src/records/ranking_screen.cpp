@@ -2,9 +2,8 @@
 // placement. Leaving it is the one moment the records are saved.
 #include "records/records.h"
 
-#include "app/assets.h"
-#include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 
@@ -125,7 +124,6 @@ void UpdateRanking() {
     }
     Delay(100);
     WriteScoreFile();
-    gSession.screenState = ScreenTitle;
-    ResetForNextRound();
+    HandOverWithFreshRound(ScreenTitle);
     gSession.inputWait = 10;
 }

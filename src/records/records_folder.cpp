@@ -1,6 +1,6 @@
 #include "records/records_folder.h"
 
-#include "records/records_io.h"
+#include "base/atomic_file.h"
 
 #include <cerrno>
 #include <csignal>

@@ -4,9 +4,9 @@
 // "score.zts.damaged" first, and one that cannot be read at all is never saved over.
 #include "records/records.h"
 
-#include "app/session_state.h"
+#include "base/atomic_file.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
-#include "records/records_io.h"
 #include "records/score_format.h"
 
 #include <cstdio>

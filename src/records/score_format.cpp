@@ -4,7 +4,7 @@
 
 #include "records/records.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 
 #include <cctype>

@@ -1,33 +1,27 @@
 #include "replay/replay_playback.h"
 
-#include "app/assets.h"
-#include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
+#include "setup/setup_screen.h"
 #include "story/story_state.h"
 
 #include <cstdio>
 
-namespace {
-
-// What the player had before the replay took the levels and the story step over.
-SetupState playerSetup;
-StoryState playerStory;
-std::string queued;
-
-} // namespace
-
 void BeginWatching(const Replay& replay) {
-    playerSetup = gSetup;
-    playerStory = gStory;
+    gReplay.playerSetup = gSetup;
+    gReplay.playerStory = gStory;
+    gReplay.playerStoryStep = gSession.storyStep;
     gReplay.watching = true;
     gReplay.watched = replay;
     SetWindowTitle("Zentaris - REPLAY");
     StartReplayRound(replay);
+    HandOver(ScreenPlay);
+    gSession.inputWait = 0;
     StopMusicFile();
     PlayNextRoundTune();
 }
@@ -46,23 +40,23 @@ bool WatchReplayFile(const std::string& path) {
 void EndWatching() {
     gReplay.watching = false;
     SetWindowTitle("Zentaris");
-    gSetup = playerSetup;
-    gStory = playerStory;
+    gSetup = gReplay.playerSetup;
+    gStory = gReplay.playerStory;
+    gSession.storyStep = gReplay.playerStoryStep;
     StartSteering(SteerLive);
-    ResetForNextRound();
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
-    gSession.screenState = ScreenTitle;
+    HandOverWithFreshRound(ScreenTitle);
     gSession.inputWait = 10;
 }
 
 void QueueReplayFile(const std::string& path) {
-    queued = path;
+    gReplay.queued = path;
 }
 
 void StartQueuedReplay() {
-    if (queued.empty() || gSession.screenState != ScreenTitle || gReplay.watching) return;
-    std::string path = queued;
-    queued.clear();
+    if (gReplay.queued.empty() || gSession.screenState != ScreenTitle || gReplay.watching) return;
+    std::string path = gReplay.queued;
+    gReplay.queued.clear();
     WatchReplayFile(path);
 }
 

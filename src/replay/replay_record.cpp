@@ -1,19 +1,17 @@
 #include "replay/replay_record.h"
 
-#include "app/session_state.h"
-#include "online/board.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
+#include "platform/platform.h"
 #include "records/records_state.h"
 #include "replay/replay_sim.h"
 #include "replay/replay_state.h"
 #include "replay/replay_store.h"
 #include "round/round_state.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
-#include "story/story_state.h"
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -22,7 +20,7 @@ void BeginTake() {
     t = Replay{};
     t.seed = gSetup.roundSeed;
     for (int i = 0; i < 5; ++i) t.paramLevel[i] = gSetup.paramLevel[i];
-    t.storyStep = gStory.storyStep;
+    t.storyStep = gSession.storyStep;
     gReplay.phase = ReplayRecording;
     gReplay.file[0] = 0;
     gReplay.awaitingName = false;
@@ -31,7 +29,7 @@ void BeginTake() {
 void StoreTake() {
     Replay& t = gReplay.take;
     t.results = RoundResults(t.results.passes);
-    t.date = (int64_t)time(nullptr);
+    t.date = NowUnixSeconds();
     const std::string name = NewReplayName(t);
     gReplay.phase = ReplayStored;
     if (name.size() >= sizeof gReplay.file || !StoreReplay(t, name)) return;
@@ -69,7 +67,7 @@ void NoteRoundPass() {
 
 void NoteRoundEnd() {
     // Every bonus is in once the total shows.
-    if (gReplay.phase == ReplayEnded && gRoundView.tallyMillis > 4000) StoreTake();
+    if (gReplay.phase == ReplayEnded && gRoundView.tallyMillis > TallyDoneMillis) StoreTake();
     if (gReplay.phase != ReplayStored || !gReplay.file[0] ||
         gSession.screenState != ScreenRanking || gRecords.newRank > 10)
         return;
@@ -77,11 +75,10 @@ void NoteRoundEnd() {
     gReplay.awaitingName = true;
 }
 
-void NoteRankingName() {
-    if (!gReplay.awaitingName || gRecords.namePos != 4) return;
+bool NoteRankingName() {
+    if (!gReplay.awaitingName || gRecords.namePos != 4) return false;
     NameTake();
-    // Only a name the player finished goes to the world ranking.
-    QueueBoardRun(gReplay.take, gReplay.file);
+    return true;
 }
 
 void FinishReplays() {

@@ -1,13 +1,10 @@
 #include "replay/replay_sim.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
-#include "round/play_screen.h"
 #include "round/round_state.h"
 #include "round/steering.h"
-#include "scoring/scoring.h"
-#include "setup/setup_state.h"
-#include "story/story_state.h"
 
 #include <cstring>
 
@@ -33,12 +30,10 @@ uint64_t HashRound() {
 
 void StartReplayRound(const Replay& replay) {
     for (int i = 0; i < 5; ++i) gSetup.paramLevel[i] = replay.paramLevel[i];
-    gStory.storyStep = replay.storyStep;
+    gSession.storyStep = replay.storyStep;
     LayOutRound(replay.seed);
     memcpy(gSteering.bits, replay.bits, sizeof gSteering.bits);
     StartSteering(SteerPlayback);
-    gSession.screenState = ScreenPlay;
-    gSession.inputWait = 0;
 }
 
 void CompleteTally() {
@@ -47,13 +42,9 @@ void CompleteTally() {
     for (int i = 0; i < 3; ++i) {
         const int* e = gRound.eatsPerFrame;
         if (e[0] == 0 && e[1] == 0 && e[2] == 0) break;
-        if (gSession.screenState == ScreenDryUp)
-            UpdateDryUp();
-        else
-            UpdateNiceGame();
+        StepEndedRound();
     }
-    gSession.inputWait = NowMillis() - 4001; // the round ended long enough ago
-    StepFinalTally();
+    gRound.finalScore = TallyTotal(gRound, TallyDoneMillis + 1, gSession.storyStep);
 }
 
 ReplayResults RoundResults(int passes) {
@@ -89,7 +80,7 @@ Verdict VerifyReplay(const Replay& replay) {
     StartReplayRound(replay);
     int pass = 0;
     for (; pass < MaxRoundPasses; ++pass) {
-        UpdatePlay();
+        StepRound();
         const bool ended = gRound.amoebaAlive == 0;
         const int done = pass + 1;
         if (done % ReplayHashInterval == 0 && pass <= lastClaimed &&

@@ -9,8 +9,7 @@
 // A hash of the round state: gRound is a plain value, hashed byte for byte.
 uint64_t HashRound();
 
-// Lays out the replay's round as the setup's start did, its directions on the tape, and
-// enters the play screen.
+// Lays out the replay's round as the setup's start did, with its directions on the tape.
 void StartReplayRound(const Replay& replay);
 
 // After the round has ended: the end screen's steps until nothing the tally reads can

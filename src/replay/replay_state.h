@@ -1,7 +1,11 @@
 // Replays: the round being recorded, the file it went into, and the replay being watched.
 #pragma once
 
+#include "base/setup_state.h"
 #include "replay/replay_file.h"
+#include "story/story_state.h"
+
+#include <string>
 
 enum ReplayPhase {
     ReplayIdle,      // no round recorded since the start, or it was not finished
@@ -17,6 +21,11 @@ struct ReplayState {
     bool awaitingName = false; // a ranking entry whose name is still being typed
     bool watching = false;     // a replay is being played: nothing is recorded or filed
     Replay watched;            // the replay being played
+    // What the player had before the replay took the levels and the story step over.
+    SetupState playerSetup;
+    StoryState playerStory;
+    int playerStoryStep = 0;
+    std::string queued; // a file dropped on the window, started once the title shows
 };
 
 extern ReplayState gReplay;

@@ -1,6 +1,8 @@
 // The research lectures as data: the topics and every page of their dialogue.
 #pragma once
 
+#include "base/poses.h"
+
 #include <cstdint>
 
 enum LectureSpeaker { Professor, Assistant };
@@ -8,9 +10,9 @@ enum LectureSpeaker { Professor, Assistant };
 struct LecturePage {
     int number;
     LectureSpeaker speaker;
-    const int* professorImage; // expression over the professor's portrait, or nullptr
-    const int* assistantImage; // expression over the assistant's portrait, or nullptr
-    const char* lines[3];      // nullptr after the last line
+    ProfessorPose professor; // over the professor's portrait
+    AssistantPose assistant; // over the assistant's portrait
+    const char* lines[3];    // nullptr after the last line
 };
 
 struct LectureTopic {

@@ -1,10 +1,10 @@
 // The research screen: a menu of seven topics, each a short illustrated dialogue.
-#include "app/assets.h"
-#include "app/session_state.h"
-#include "research/lecture_pages.h"
-#include "research/research_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "research/lecture_pages.h"
+#include "research/research_state.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ void DrawPage(int number) {
     if (!page) return;
     // The speaker's expression goes on first, the listener's over it.
     if (page->speaker == Professor) {
-        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
-        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
+        if (page->professor) DrawImage(480, 50, imgMAUp[page->professor], 1);
+        if (page->assistant) DrawImageMirrored(-20, 90, imgWAUp[page->assistant], 1);
         DrawImageMirrored(0, 325, imgBalloon2, 1);
     } else {
-        if (page->assistantImage) DrawImageMirrored(-20, 90, *page->assistantImage, 1);
-        if (page->professorImage) DrawImage(480, 50, *page->professorImage, 1);
+        if (page->assistant) DrawImageMirrored(-20, 90, imgWAUp[page->assistant], 1);
+        if (page->professor) DrawImage(480, 50, imgMAUp[page->professor], 1);
         DrawImage(0, 325, imgBalloon2, 1);
     }
     if (number >= FormulaFirstPage && number <= FormulaLastPage) {
@@ -75,7 +75,7 @@ void MenuInput(int last) {
         break;
     }
     case DirLeft:
-        gSession.screenState = ScreenTitle;
+        HandOver(ScreenTitle);
         PlaySound(sndBuuu, PlayBack, 1);
         gSession.inputWait = 10;
         gSession.screenPage = 0;

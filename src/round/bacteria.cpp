@@ -1,10 +1,8 @@
 #include "round/round_state.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "round/reach.h"
-#include "setup/setup_state.h"
 
 namespace {
 
@@ -32,15 +30,15 @@ int FirstFreeSlot(StepScratch& step) {
     return step.freeHint < 1500 ? step.freeHint : -1;
 }
 
-void EndRound(int reason, int screen) {
-    StopMusicFile();
+void Cue(RoundCue cue) {
+    if (gRoundView.cueCount < MaxRoundCues) gRoundView.cues[gRoundView.cueCount++] = cue;
+}
+
+void EndRound(int reason) {
     gRound.amoebaAlive = 0;
     gRound.roundEndReason = reason;
-    if (reason == 0) PlaySound(sndBuuu, PlayBack, 1);
     gRound.boostLevel = 0;
-    gSession.screenState = screen;
-    gSession.inputWait = NowMillis();
-    PlaySound(sndSoft003, PlayBack, 1);
+    Cue(CueRoundEnded);
 }
 
 void Breed(StepScratch& step, int j) {
@@ -106,10 +104,10 @@ void Eat(StepScratch& step, int j) {
         gRound.comboFlash = 60;
         gRound.score += 100000;
         if (gRound.comboCount % 1000 == 0) {
-            PlaySound(sndYooo, PlayBack, 1);
+            Cue(CueBoost);
             gRound.boostLevel += 40;
         } else {
-            PlaySound(sndSe013, PlayBack, 1);
+            Cue(CueComboBonus);
         }
     }
     if (gRound.comboCount > gRound.maxCombo) gRound.maxCombo = gRound.comboCount;
@@ -117,7 +115,7 @@ void Eat(StepScratch& step, int j) {
     if (gRound.comboCount >= 5) gRound.comboLabelTimer = 24;
 
     gRound.amoebaStamina -= (0.004 * gRound.enemyLevel + 0.2) / (45 * gRound.poisonResistance);
-    if (gRound.amoebaStamina < 3) EndRound(0, ScreenDryUp);
+    if (gRound.amoebaStamina < 3) EndRound(0);
 }
 
 void Turn(StepScratch& step, int j) {
@@ -163,6 +161,7 @@ void Turn(StepScratch& step, int j) {
 void StepBacteria() {
     StepScratch step;
     gRoundView.dotCount = 0;
+    gRoundView.cueCount = 0;
     gRound.bacteriaAlive = 0;
     gRound.framesSinceEat += 1;
     step.eatsThisFrame = 0;
@@ -176,14 +175,13 @@ void StepBacteria() {
     for (int j = 0; j < 1500; ++j)
         if (gRound.bacteria[j].age > 0) Turn(step, j);
 
-    if (gRound.bacteriaAlive == 0 && gRound.amoebaAlive > 0) EndRound(2, ScreenNiceGame);
+    if (gRound.bacteriaAlive == 0 && gRound.amoebaAlive > 0) EndRound(2);
     gRound.roundFrames += 1;
-    if (gRound.amoebaAlive > 0 && gRound.roundFrames >= 10 * gRound.levelInterval)
-        EndRound(1, ScreenNiceGame);
+    if (gRound.amoebaAlive > 0 && gRound.roundFrames >= 10 * gRound.levelInterval) EndRound(1);
     if (gRound.comboTimer > 0) gRound.comboTimer -= 1;
     gRound.levelProgress += gRound.boostLevel > 0 ? 2 : 1;
     if (gRound.levelProgress > gRound.levelInterval && gRound.enemyLevel < 10) {
-        PlaySound(sndStatus1, PlayBack, 1);
+        Cue(CueLevelUp);
         gRound.enemyLevel += 1;
         gRound.levelProgress = 0;
         gRound.levelUpFlash = 60;

@@ -1,11 +1,10 @@
 // The play screen: the dish, the round's step each frame and the status panel.
 #include "round/play_screen.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
-#include "round/steering.h"
 
 // The backdrop goes first: the assistant's cheer follows the combo as it stood before
 // this frame's eating.
@@ -23,11 +22,35 @@ void DrawPlayBackdrop() {
     }
 }
 
+void PlayRoundCues() {
+    for (int i = 0; i < gRoundView.cueCount; ++i) {
+        switch (gRoundView.cues[i]) {
+        case CueComboBonus:
+            PlaySound(sndSe013, PlayBack, 1);
+            break;
+        case CueBoost:
+            PlaySound(sndYooo, PlayBack, 1);
+            break;
+        case CueLevelUp:
+            PlaySound(sndStatus1, PlayBack, 1);
+            break;
+        case CueRoundEnded: {
+            const bool driedUp = gRound.roundEndReason == 0;
+            StopMusicFile();
+            if (driedUp) PlaySound(sndBuuu, PlayBack, 1);
+            HandOver(driedUp ? ScreenDryUp : ScreenNiceGame);
+            gSession.inputWait = NowMillis(); // the end screens count from here
+            PlaySound(sndSoft003, PlayBack, 1);
+            break;
+        }
+        }
+    }
+    gRoundView.cueCount = 0;
+}
+
 void UpdatePlay() {
-    StepBacteria();
-    StepStatusPanel();
-    StepAmoeba();
-    AdvanceSteering();
+    StepRound();
+    PlayRoundCues();
 }
 
 void DrawPlay() {

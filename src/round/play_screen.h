@@ -5,4 +5,7 @@
 // bacteria, the status panel and the amoeba.
 void DrawPlayBackdrop();
 void UpdatePlay();
+// Sounds what the round's last steps left in gRoundView.cues, in order, and hands over to
+// the end screen when the round has ended.
+void PlayRoundCues();
 void DrawPlay();

@@ -1,6 +1,6 @@
 // The round as the play and round-end screens show it: the dish, the bacteria and the
 // amoeba, drawn from what the steps left.
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 

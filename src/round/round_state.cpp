@@ -1,9 +1,9 @@
 #include "round/round_state.h"
 
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "round/degree_table.h"
-#include "story/story_state.h"
-#include "story/story_steps.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ namespace {
 // The final allows green bacteria only: in the dish its opponent's turn lays out, and in the
 // one its round starts with.
 bool GreenOnly() {
-    return gStory.storyStep == FinalTurnStep || gStory.storyStep == FinalHandOffStep;
+    return gSession.storyStep == FinalTurnStep || gSession.storyStep == FinalHandOffStep;
 }
 
 } // namespace

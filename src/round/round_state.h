@@ -51,6 +51,17 @@ struct RoundDot {
     float x, y;
     int age, colour;
 };
+// What the round's steps leave for the screen to sound, in the order they happened.
+enum RoundCue {
+    CueComboBonus, // every hundredth eat of a combo
+    CueBoost,      // every thousandth: the boost starts
+    CueLevelUp,
+    CueRoundEnded, // roundEndReason says how
+};
+// A pass ends the round at most once and levels up at most once; a combo bonus needs a
+// hundred eats, of which a pass has at most 1500.
+constexpr int MaxRoundCues = 24;
+
 struct RoundView {
     RoundDot dots[bacteriaSlots];
     int dotCount;
@@ -59,6 +70,8 @@ struct RoundView {
     bool comboLabelShown; // the combo count over the body
     int tallyMillis;      // the round-end time the tally was made at
     bool unseen;          // nothing draws these steps (a replay being checked): no dots
+    RoundCue cues[MaxRoundCues];
+    int cueCount; // of the last StepBacteria
 };
 
 extern RoundState gRound;
@@ -68,12 +81,28 @@ double DegToRad(float degrees);
 // Keeps greenCount, redCount and blueCount equal to the live bacteria of each colour.
 void CountColour(int colour, int change);
 void ResetRound();
+// A round as its start lays it out: the random numbers seeded with `seed`, a fresh dish, and
+// the amoeba's stats, rest points and parameter code from the levels. A round depends only
+// on this seed, the levels, the story step and the directions held in each of its passes.
+void LayOutRound(uint64_t seed);
+
 // One frame of the round's rules: the bacteria move, breed, die and are eaten; the amoeba
-// steers and its body follows. Neither draws.
+// steers and its body follows. Neither draws nor sounds: what happened is in gRoundView.cues.
 void StepBacteria();
 void StepAmoeba();
 // The status panel's own clocks, advanced once for every panel drawn.
 void StepStatusPanel();
+// A pass of the round while it runs; and one after it has ended, as the dish goes on behind
+// the end screen (a dried-up amoeba no longer moves).
+void StepRound();
+void StepEndedRound();
+
+// The tally's arithmetic: the total once `millis` have passed since the round ended. Each
+// end bonus is due half a second after the one before; all are in after TallyDoneMillis.
+constexpr int TallyDoneMillis = 4000;
+uint32_t TallyTotal(const RoundState& round, int millis, int storyStep);
+// The time bar's own measure: 250ths of the round still to go.
+int TimeLeft(const RoundState& round);
 
 // The round as the play and round-end screens draw it.
 void DrawDish();

@@ -1,12 +1,13 @@
 // The status panel beside the dish: population, level, score, combo, stamina and time.
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 
 void StepStatusPanel() {
-    if (gSession.screenState == ScreenDryUp) gRound.amoebaStamina = 2; // a dried-up amoeba reads 0
+    if (gRound.amoebaAlive == 0 && gRound.roundEndReason == 0)
+        gRound.amoebaStamina = 2; // a dried-up amoeba reads 0
     gRoundView.levelUpShown = gRound.levelUpFlash > 0;
     if (gRound.levelUpFlash > 0) gRound.levelUpFlash -= 1;
 }

@@ -1,13 +1,14 @@
 // "DRY UP!": the amoeba has dried up; the dish runs on behind the word while the tally adds
 // the end bonuses.
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
+#include "round/play_screen.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
 
 void UpdateDryUp() {
-    StepBacteria();
-    StepStatusPanel();
+    StepEndedRound();
+    PlayRoundCues();
     StepFinalTally();
 }
 

@@ -2,15 +2,15 @@
 // four seconds, the verdict, and the hand-over to the ranking or back to the story.
 #include "scoring/scoring.h"
 
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_state.h"
 #include "round/round_state.h"
 #include "story/story_state.h"
-#include "story/story_steps.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -37,11 +37,6 @@ void PrintCentred(int y, int font, unsigned int colour, const char* format, ...)
     PrintfWithFont(310 - w / 2, y, colour, font, "%s", text);
 }
 
-// The time bar's own measure: 250ths of the round still to go.
-int TimeLeft() {
-    return 249 - (int)((uint32_t)gRound.roundFrames * 25u / (uint32_t)gRound.levelInterval);
-}
-
 // Opponents post whole units of 100 million shown points.
 uint32_t OpponentTarget() {
     return (uint32_t)gStory.opponentScore * 10000000u;
@@ -49,7 +44,7 @@ uint32_t OpponentTarget() {
 
 // The assistant's verdict on the total.
 void DrawVerdict() {
-    if (gStory.storyStep == 0) {
+    if (gSession.storyStep == 0) {
         if (gRecords.ranking[9].score > gRound.finalScore)
             DrawImage(440, 90, imgWA43up, 1);
         else if (gRecords.ranking[4].score < gRound.finalScore)
@@ -69,15 +64,8 @@ void StepFinalTally() {
     const int t = SinceRoundEnd();
     gRoundView.tallyMillis = t;
     RoundState& r = gRound;
-    r.finalScore = r.score;
-    if (t > 1000) r.finalScore += (uint32_t)r.eatenCount * 20000u;
-    if (t > 1500) r.finalScore += (uint32_t)r.maxCombo * 20000u;
-    if (t > 2000) r.finalScore += (uint32_t)r.maxFrameAverage * 10000000u;
-    if (t > 2500 && r.roundEndReason > 0) r.finalScore += (uint32_t)TimeLeft() * 2000000u;
-    if (t > 3000 && r.roundEndReason > 0) r.finalScore += 50000000u;
-    if (t > 3500 && r.roundEndReason == 2)
-        r.finalScore += gStory.storyStep == Round2HandOffStep ? 600000000u : 300000000u;
-    if (t > 4000 && gStory.storyStep != 0) {
+    r.finalScore = TallyTotal(r, t, gSession.storyStep);
+    if (t > TallyDoneMillis && gSession.storyStep != 0) {
         const uint32_t target = OpponentTarget();
         if (target > r.finalScore)
             gStory.matchResult = -1;
@@ -100,14 +88,14 @@ void DrawFinalTally() {
         PrintCentred(290, font18, lineColour, "Max-Frame avg %d x１億 = %d億", r.maxFrameAverage,
                      r.maxFrameAverage);
     if (t > 2500 && r.roundEndReason > 0)
-        PrintCentred(315, font18, lineColour, "残り時間 %d x２千万 = %d千万", TimeLeft(),
-                     TimeLeft() * 2);
+        PrintCentred(315, font18, lineColour, "残り時間 %d x２千万 = %d千万", TimeLeft(r),
+                     TimeLeft(r) * 2);
     if (t > 3000 && r.roundEndReason > 0) PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
     if (t > 3500 && r.roundEndReason == 2)
         PrintCentred(365, font18, lineColour, "%s",
-                     gStory.storyStep == Round2HandOffStep ? "Wipe out Bonus ６０億"
-                                                           : "Wipe out Bonus ３０億");
-    if (t > 4000) {
+                     gSession.storyStep == Round2HandOffStep ? "Wipe out Bonus ６０億"
+                                                             : "Wipe out Bonus ３０億");
+    if (t > TallyDoneMillis) {
         const unsigned int totalColour = MakeColor(240, 100, 120);
         PrintCentred(60, font24, totalColour, "《TOTAL SCORE》");
         PrintCentred(90, font24, totalColour, "%u0", r.finalScore);
@@ -129,18 +117,18 @@ void UpdateRoundEndInput() {
         EndWatching();
         return;
     }
-    if (gStory.storyStep == 0) {
+    if (gSession.storyStep == 0) {
         InsertRanking();
-        gSession.screenState = ScreenRanking;
+        HandOver(ScreenRanking);
         Delay(200);
         PlaySound(sndLoop2, PlayLoop, 1);
         return;
     }
-    gStory.storyStep += 1;
+    gSession.storyStep += 1;
     if (gStory.matchResult != -1)
-        gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
-    gSession.screenState = ScreenStory;
+        gSession.storyTotal += gStory.matchResult + gSession.continuesLeft + 1;
+    HandOver(ScreenStory);
     gSession.inputWait = 10;
-    PlayMusicFile(gStory.storyStep >= HostTuneStep ? "media\\tamco02.mid" : "media\\tamco05.mid",
+    PlayMusicFile(gSession.storyStep >= HostTuneStep ? "media\\tamco02.mid" : "media\\tamco05.mid",
                   PlayLoop);
 }

@@ -1,14 +1,14 @@
 // "NICE GAME": the round ran its time or the dish was wiped out; the amoeba keeps moving
 // behind the word while the tally adds the end bonuses.
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
+#include "round/play_screen.h"
 #include "round/round_state.h"
 #include "scoring/scoring.h"
 
 void UpdateNiceGame() {
-    StepBacteria();
-    StepStatusPanel();
-    StepAmoeba();
+    StepEndedRound();
+    PlayRoundCues();
     StepFinalTally();
 }
 

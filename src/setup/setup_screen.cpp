@@ -1,21 +1,20 @@
 // The setup screen: five amoeba parameters on a 17-point budget, the adviser's hints,
 // and the start of a round.
-#include "app/assets.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "round/degree_table.h"
 #include "round/round_state.h"
 #include "round/steering.h"
 #include "setup/adviser_lines.h"
-#include "setup/setup_state.h"
-#include "story/story_state.h"
-#include "story/story_steps.h"
+#include "setup/setup_screen.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int PointBudget = 17;
 constexpr int StartRowY = 100, FirstParamY = 140, LastParamY = 300, RowStep = 40;
 constexpr int ParamR = 1, ParamF = 3;
 constexpr int StoryNoRaiseStep =
@@ -49,17 +48,9 @@ void DrawCursor() {
     DrawTri(180, y, 180, y + 24, 200, y + 12, colour, 1);
 }
 
-// The parameter code and the unspent points of the levels as they stand.
-void CountLevels() {
-    gSetup.paramCode = 0;
-    for (int i = 0, place = 10000; i < 5; ++i, place /= 10)
-        gSetup.paramCode += gSetup.paramLevel[i] * place;
-    gSetup.restPoints = PointBudget - LevelSum();
-}
-
 void StartRound() {
     PlaySound(sndDecide9, PlayBack, 1);
-    gSession.screenState = ScreenPlay;
+    HandOver(ScreenPlay);
     // A seed of its own, so the round depends on nothing that came before it.
     LayOutRound(NewRandomSeed());
     StartSteering(SteerRecord);
@@ -87,10 +78,10 @@ void ReadKeys() {
     bool onParam = gSetup.setupCursorY >= FirstParamY && param >= 0 && param < 5;
     if (bits & PadLeft) {
         if (gSetup.setupCursorY == StartRowY) {
-            if (gStory.storyStep == 0) {
+            if (gSession.storyStep == 0) {
                 PlaySound(sndBuuu, PlayBack, 1);
                 gSession.inputWait = 10;
-                gSession.screenState = ScreenTitle;
+                HandOver(ScreenTitle);
             }
         } else if (onParam && gSetup.paramLevel[param] > 1) {
             gSetup.paramLevel[param] -= 1;
@@ -102,7 +93,7 @@ void ReadKeys() {
         if (gSetup.setupCursorY == StartRowY) {
             StartRound();
         } else if (onParam && gSetup.paramLevel[param] < 5 && gSetup.restPoints > 0 &&
-                   !(gStory.storyStep == StoryNoRaiseStep &&
+                   !(gSession.storyStep == StoryNoRaiseStep &&
                      (param == ParamR || param == ParamF))) {
             gSetup.paramLevel[param] += 1;
             gSession.inputWait = 7;
@@ -134,21 +125,6 @@ void DrawSetupMenu() {
     PrintfWithFont(480, 285, green, font12, "RestPoint");
 }
 
-void LayOutRound(uint64_t seed) {
-    gSetup.roundSeed = seed;
-    SeedRandom(seed);
-    gRound = RoundState{}; // free slots too: the round's hashes cover every byte
-    ResetRound();
-    CountLevels();
-    // Worked in double so that the level-1 values are the nearest floats of 0.8 etc.
-    gRound.growthPower = 5 * gSetup.paramLevel[0] + 1;
-    gRound.poisonResistance = (float)(0.7 + 0.1 * gSetup.paramLevel[1]);
-    gRound.staminaMax = 2 * gSetup.paramLevel[2] + 16;
-    gRound.amoebaFluidity = (float)(2.25 - 0.25 * gSetup.paramLevel[3]);
-    gRound.amoebaSpeed = (float)(1.5 + 0.5 * gSetup.paramLevel[4]);
-    gRound.amoebaStamina = (float)(0.75 * gRound.staminaMax);
-}
-
 void PlayNextRoundTune() {
     PlayMusicFile(playTunes[gSetup.playMusicIndex], PlayLoop);
     gSetup.playMusicIndex = (gSetup.playMusicIndex + 1) % 3;
@@ -156,10 +132,6 @@ void PlayNextRoundTune() {
 
 void ResetSetupCursor() {
     gSetup.setupCursorY = StartRowY;
-}
-
-void SetDefaultLevels() {
-    for (int& level : gSetup.paramLevel) level = 3;
 }
 
 void UpdateSetup() {

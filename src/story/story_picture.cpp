@@ -1,11 +1,11 @@
 #include "story/story_picture.h"
 
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 
 namespace {
 
-struct Figure {
+struct FigureImages {
     const int& base;
     const int* overlays; // slot 0 unused
     int slots;
@@ -24,15 +24,16 @@ const GuestImages guests[] = {
 };
 
 // Overlays outside the figure's array are left out.
-void DrawFigure(const Figure& f, const FigurePose& pose) {
-    if (!pose.shown) return;
-    bool overlay = pose.overlay > 0 && pose.overlay < f.slots;
-    if (pose.mirrored) {
+template <typename Pose> void DrawFigure(const FigureImages& f, const Figure<Pose>& figure) {
+    if (!figure.shown) return;
+    const int slot = figure.pose;
+    bool overlay = slot > 0 && slot < f.slots;
+    if (figure.mirrored) {
         DrawImageMirrored(f.mirroredX, f.y, f.base, 1);
-        if (overlay) DrawImageMirrored(f.mirroredX, f.y, f.overlays[pose.overlay], 1);
+        if (overlay) DrawImageMirrored(f.mirroredX, f.y, f.overlays[slot], 1);
     } else {
         DrawImage(f.x, f.y, f.base, 1);
-        if (overlay) DrawImage(f.x, f.y, f.overlays[pose.overlay], 1);
+        if (overlay) DrawImage(f.x, f.y, f.overlays[slot], 1);
     }
 }
 

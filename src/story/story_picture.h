@@ -2,6 +2,8 @@
 // a speech balloon, composed in that order by DrawStoryScene.
 #pragma once
 
+#include "base/poses.h"
+
 enum Balloon {
     NoBalloon,
     BalloonLeft,      // the guest, or a voice from off-screen
@@ -20,30 +22,52 @@ enum Guest {
 };
 
 // The assistant or the professor: on stage or not, facing the viewer or turned away
-// (mirrored), with one of the figure's pose overlays on its base image (0 = base only).
-struct FigurePose {
+// (mirrored), in one of the figure's poses.
+template <typename Pose> struct Figure {
     bool shown;
     bool mirrored;
-    int overlay;
+    Pose pose;
 };
 
-constexpr FigurePose Face(int overlay = 0) {
-    return {true, false, overlay};
-}
-constexpr FigurePose Turned(int overlay = 0) {
-    return {true, true, overlay};
-}
-constexpr FigurePose Absent = {false, false, 0};
+// The base picture alone, for either figure.
+struct PlainFigure {
+    bool shown, mirrored;
+    template <typename Pose> constexpr operator Figure<Pose>() const {
+        return {shown, mirrored, Pose{}};
+    }
+};
 
-// A guest is never mirrored; overlay 0 is its base image alone.
+constexpr PlainFigure Face() {
+    return {true, false};
+}
+constexpr PlainFigure Turned() {
+    return {true, true};
+}
+constexpr PlainFigure Absent = {false, false};
+template <typename Pose> constexpr Figure<Pose> Face(Pose pose) {
+    return {true, false, pose};
+}
+template <typename Pose> constexpr Figure<Pose> Turned(Pose pose) {
+    return {true, true, pose};
+}
+
+// A guest is never mirrored; its pose names who it is.
 struct GuestPose {
     Guest who = NoGuest;
-    int overlay = 0;
+    int overlay = 0; // the pose's slot in the guest's array
+
+    constexpr GuestPose() = default;
+    constexpr GuestPose(SemifinalPose p) : who(GuestSemifinal), overlay(p) {}
+    constexpr GuestPose(Round1Pose p) : who(GuestRound1), overlay(p) {}
+    constexpr GuestPose(Round2Pose p) : who(GuestRound2), overlay(p) {}
+    constexpr GuestPose(FinalPose p) : who(GuestFinal), overlay(p) {}
+    constexpr GuestPose(HostPose p) : who(GuestHost), overlay(p) {}
 };
 
 struct ScenePicture {
     Balloon balloon;
-    FigurePose assistant, professor;
+    Figure<AssistantPose> assistant;
+    Figure<ProfessorPose> professor;
     GuestPose guest = {};
 };
 

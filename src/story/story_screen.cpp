@@ -1,16 +1,15 @@
 #include "story/story_screen.h"
 
-#include "app/assets.h"
-#include "app/main_loop.h"
-#include "app/session_state.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/setup_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "records/records_state.h"
 #include "round/degree_table.h"
 #include "round/round_state.h"
-#include "setup/setup_state.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
-#include "story/story_steps.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,7 +27,7 @@ unsigned int PageColour() {
 }
 
 const ScriptStep* RowFor(int step) {
-    return step ? FindScriptStep(step, gStory.matchResult, gStory.storyTotal) : nullptr;
+    return step ? FindScriptStep(step, gStory.matchResult, gSession.storyTotal) : nullptr;
 }
 
 bool IsPage(const ScriptStep* s) {
@@ -69,7 +68,7 @@ bool OnDefeatPage() {
 // An automatic step at `from` has run: the step it led to is drawn in this pass when it
 // follows in the same block of twenty.
 void ShowFollowingPage(int from) {
-    int step = gStory.storyStep;
+    int step = gSession.storyStep;
     if (step > from && step / StepBlock == from / StepBlock && IsPage(RowFor(step)))
         gStory.pageStep = step;
 }
@@ -77,10 +76,10 @@ void ShowFollowingPage(int from) {
 // Every way out of the story ends here, after the story's music has stopped: the ranking
 // screen, and the checkpoint for the next story of the run.
 void ToRanking() {
-    gStory.storyStep = StoryOffStep;
+    gSession.storyStep = StoryOffStep;
     gSession.inputWait = 10;
-    gStory.storyShortcutStep = CheckpointStep;
-    gSession.screenState = ScreenRanking;
+    gSession.storyShortcutStep = CheckpointStep;
+    HandOver(ScreenRanking);
     gSession.screenPage = 1;
     PlayMusicFile("media\\tamsp12.mid", PlayLoop);
 }
@@ -129,7 +128,7 @@ void SceneChange(const ScriptStep& s) {
     ReplaceStoryBackground(s.background);
     if (s.music) PlayMusicFile(s.music, PlayLoop);
     Fade(0, 8, 32, [&] { DrawStoryScene(s.incoming); });
-    gStory.storyStep += 1;
+    gSession.storyStep += 1;
 }
 
 void HandOff(const ScriptStep& s) {
@@ -140,13 +139,13 @@ void HandOff(const ScriptStep& s) {
         gSetup.paramLevel[1] = 1; // R and F start the match at their minimum
         gSetup.paramLevel[3] = 1;
     }
-    gSession.screenState = ScreenSetup;
+    HandOver(ScreenSetup);
     SetBrightness(255, 255, 255);
 }
 
 void Dim(const ScriptStep& s) {
     Fade(255, -1, 64, [&] { DrawStoryScene(s.picture); });
-    gStory.storyStep += 1;
+    gSession.storyStep += 1;
 }
 
 // Goes on from the dim's level without a jump.
@@ -160,14 +159,14 @@ void FinalFade(const ScriptStep& s) {
 void OpponentTurnEnds(const ScriptStep& s) {
     const StoryMatch* m = MatchAt(s.step);
     PlaySound(sndSoft003, PlayBack, 1);
-    gStory.storyStep += 1;
+    gSession.storyStep += 1;
     gSession.inputWait = 10;
     if (!m) return;
-    int posted = m->factor * gStory.continuesLeft + m->base;
+    int posted = m->factor * gSession.continuesLeft + m->base;
     for (int i = 0; i < m->dice; ++i) posted += RandomUpTo(m->diceMax);
     gStory.opponentScore = posted;
     gStory.matchResult = 0;
-    gStory.storyShortcutStep = m->resumeStep;
+    gSession.storyShortcutStep = m->resumeStep;
     if (gRecords.storyResult < m->lossCode) gRecords.storyResult = m->lossCode;
 }
 
@@ -183,12 +182,12 @@ void DrawRetryPanel() {
     unsigned int colourA, colourB;
     RetryColours(colourA, colourB);
     DrawRect(80, 275, 560, 309, MakeColor(10, 10, 10), 1);
-    if (gStory.continuesLeft > 0) {
+    if (gSession.continuesLeft > 0) {
         int w = MeasureTextWithFont(font24, "%s", "やめる≪ リトライ(残り3回) ≫続ける");
         int x = 320 - w / 2;
         PrintfWithFont(x, 280, colourA, font24, "%s", "やめる≪ リトライ(　　 　) ≫続ける");
         PrintfWithFont(x, 280, colourB, font24, "　　　　 　　　　 残り%d回  　　　　",
-                       gStory.continuesLeft);
+                       gSession.continuesLeft);
     } else {
         DrawCentred(280, font24, colourA, "リトライ不可(残りゼロ)");
     }
@@ -196,7 +195,7 @@ void DrawRetryPanel() {
 
 // With a continue left the panel owns the keys: left quits, right starts the continue.
 void UpdateRetryPanel() {
-    if (gStory.continuesLeft <= 0) return;
+    if (gSession.continuesLeft <= 0) return;
     gStory.storyFlag = 1;
     if (gSession.inputWait != 0) return;
     int d = ReadDirection();
@@ -223,7 +222,7 @@ void UpdateStoryStart() {
     gStory.storyFlag = 0;
     gStory.cueStep = 0;
     gStory.pageStep = 0;
-    const int start = gStory.storyStep;
+    const int start = gSession.storyStep;
     const ScriptStep* s = RowFor(start);
     if (!s) return;
     if (IsPage(s)) {
@@ -231,7 +230,10 @@ void UpdateStoryStart() {
         return;
     }
     if (IsCue(s)) {
-        if (s->kind == StepOpponentTurn) ResetForNextRound();
+        if (s->kind == StepOpponentTurn) {
+            AskFreshRound();
+            gSession.inputWait = 0;
+        }
         gStory.cueStep = start;
         return;
     }
@@ -265,21 +267,21 @@ void UpdateStoryCue() {
     switch (s->kind) {
     case StepSoundCue:
         PlaySound(sndSurroundings10, PlayBack, 1);
-        gStory.storyStep += 1;
+        gSession.storyStep += 1;
         break;
     case StepMusicCue:
         StopMusicFile();
         PlayMusicFile(s->music, PlayLoop);
-        gStory.storyStep += 1;
+        gSession.storyStep += 1;
         break;
     case StepPassThrough:
-        gStory.storyStep += 1;
+        gSession.storyStep += 1;
         break;
     case StepOpponentTurn:
         OpponentTurnEnds(*s);
         break;
     case StepLoseExit:
-        gStory.storyStep = LeaveStep;
+        gSession.storyStep = LeaveStep;
         break;
     default:
         break;
@@ -321,7 +323,7 @@ void UpdateStoryPage() {
     const ScriptStep* s = RowFor(gStory.pageStep);
     if (!s) return;
     if (s->kind == StepAward) {
-        int code = ShieldPlacement(ShieldForPoints(gStory.storyTotal));
+        int code = ShieldPlacement(ShieldForPoints(gSession.storyTotal));
         if (gRecords.storyResult < code) gRecords.storyResult = code;
     } else if (s->kind == StepDefeat) {
         UpdateRetryPanel();
@@ -343,10 +345,10 @@ void UpdateRetryFade() {
     }
     if (gSession.inputWait == 1000) {
         PlayMusicFile("media\\tamco05.mid", PlayLoop);
-        gStory.storyStep = gStory.storyShortcutStep;
+        gSession.storyStep = gSession.storyShortcutStep;
         gSession.inputWait = 10;
         SetBrightness(255, 255, 255);
-        gStory.continuesLeft -= 1;
+        gSession.continuesLeft -= 1;
     }
 }
 
@@ -359,14 +361,14 @@ void DrawDefeatTips() {
 }
 
 void UpdateStoryEnd() {
-    if (gStory.storyStep >= LeaveStep) {
+    if (gSession.storyStep >= LeaveStep) {
         StopMusicFile();
         ToRanking();
     }
     if (gSession.inputWait > 0) gSession.inputWait -= 1;
     if (gSession.inputWait == 0 && gStory.storyFlag == 0 && ReadDirection() != DirNone) {
         PlaySound(sndCursor31, PlayBack, 1);
-        gStory.storyStep += 1;
+        gSession.storyStep += 1;
         gSession.inputWait = 10;
     }
 }

@@ -1,8 +1,8 @@
 #include "story/story_script.h"
 
+#include "base/story_steps.h"
 #include "records/records_state.h"
 #include "story/story_acts.h"
-#include "story/story_steps.h"
 
 const StoryMatch storyMatches[5] = {
     // resume, turn, hand-off, defeat, lose exit; dice, die, factor, base; placement if lost

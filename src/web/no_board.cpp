@@ -6,6 +6,6 @@ bool ParseBoardUrl(const std::string&, BoardUrl&) {
     return false;
 }
 void ConfigureBoard(const std::string&, int) {}
-void StartBoard() {}
+void StartBoard(const std::string&) {}
 void QueueBoardRun(const Replay&, const std::string&) {}
 void StopBoard() {}

@@ -84,9 +84,14 @@ PgCluster::PgCluster(bool durable) {
 }
 
 PgCluster::~PgCluster() {
+    Stop();
+}
+
+void PgCluster::Stop() {
     if (running_)
         RunAsOwner({PgBin + "pg_ctl", "-D", dir_ / "data", "-m", "immediate", "-w", "stop"},
                    dir_ / "pg.log");
+    running_ = false;
 }
 
 std::string PgCluster::Log() const {
@@ -218,6 +223,16 @@ Reply PostReplay(int port, const std::string& bytes) {
     return ReplyOf(c.Post("/api/runs", bytes, "application/octet-stream"));
 }
 
+StandInVerifier::StandInVerifier() {
+    WriteFile(path, "#!/bin/sh\n. \"$(dirname \"$0\")/behaviour\"\n");
+    chmod(path.c_str(), 0755);
+    Behave("exit 2");
+}
+
+void StandInVerifier::Behave(const std::string& script) const {
+    WriteFile(scripts / "behaviour", script + "\n");
+}
+
 std::string RecordedReplay(unsigned seed) {
     // Beside the runner that recorded them, named for its build time: a rebuilt runner (a
     // changed simulation, say) records afresh.
@@ -237,8 +252,8 @@ std::string RecordedReplay(unsigned seed) {
                        "100-300 L\n300-420 U\n420-430 UR\n500-700 R\n700-900 D\n"
                        "900-960 DL\n1400-1500 L\n2000-2100 U\n3000-3040 R\n"
                        "4300 U\n4310 U\n4320 R\n4330 D\n4340 R\n4350 U\n4360 R\n4380 D\n";
-    if (RunHeadless({"--dir", dir.path, "--seed", std::to_string(seed), "--frames", "4390",
-                     "--keys", KeyScript(dir, keys), "--replay-dir", dir / "replays"}) != 0)
+    if (RunHeadless({"--dir", dir.path, "--null", "--seed", std::to_string(seed), "--frames",
+                     "4390", "--keys", KeyScript(dir, keys), "--replay-dir", dir / "replays"}) != 0)
         return "";
     const std::string ranked = ReadFile(dir / "replays/ranked.txt"); // "SCORE FILE\n"
     const size_t space = ranked.find(' ');
@@ -267,13 +282,50 @@ std::string Patched(std::string replay, size_t offset, const std::string& bytes)
     return replay;
 }
 
+namespace {
+constexpr size_t RunsAt = 60, RunBytesAt = 58; // where the runs start, where their size is
+size_t RunsEnd(const std::string& replay) {
+    return RunsAt +
+           ((unsigned char)replay[RunBytesAt] | (unsigned char)replay[RunBytesAt + 1] << 8);
+}
+} // namespace
+
+std::vector<DirectionRun> DirectionRuns(const std::string& replay) {
+    auto byte = [&](size_t at) { return (int)(unsigned char)replay[at]; };
+    std::vector<DirectionRun> runs;
+    for (size_t at = RunsAt; at < RunsEnd(replay);) {
+        const int b = byte(at++);
+        if (b >> 4 == 15) {
+            runs.push_back({b & 15, byte(at) | byte(at + 1) << 8, true});
+            at += 2;
+        } else {
+            runs.push_back({b & 15, (b >> 4) + 1, false});
+        }
+    }
+    return runs;
+}
+
+std::string WithDirectionRuns(const std::string& replay, const std::vector<DirectionRun>& runs) {
+    std::string packed;
+    for (const DirectionRun& r : runs) {
+        if (r.longForm || r.length > 15)
+            packed += {(char)(0xF0 | r.bits), (char)(r.length & 255), (char)(r.length >> 8)};
+        else
+            packed += (char)((r.length - 1) << 4 | r.bits);
+    }
+    const std::string size = {(char)(packed.size() & 255), (char)(packed.size() >> 8)};
+    return Patched(replay.substr(0, RunBytesAt) + size + packed + replay.substr(RunsEnd(replay)), 0,
+                   "");
+}
+
 std::string MadeUpRuns(int n) {
     return "INSERT INTO runs (name, score, round_score, max_combo, max_frame_average, eaten, "
            "passes, "
            "end_reason, param_code, simulation_version, replay, sha256, submitted_by, "
-           "submitted_at) "
+           "submitted_at, play_id) "
            "SELECT 'ABC', (i * 37 % 40) * 1000, 0, i, 1, i, 4000, 1, i, 1, '\\x00'::bytea, "
-           "sha256(int4send(i)), '127.0.0.1', now() - i * interval '1 minute' "
+           "sha256(int4send(i)), '127.0.0.1', now() - i * interval '1 minute', "
+           "sha256(int8send(i)) "
            "FROM generate_series(1, " +
            std::to_string(n) + ") i";
 }

@@ -24,6 +24,7 @@ class PgCluster {
     // (no fsync) unless asked: the benchmark measures with the server's real writes.
     explicit PgCluster(bool durable = false);
     ~PgCluster(); // stop immediately; the folder goes with it
+    void Stop();  // immediately, as a crash would
     PgCluster(const PgCluster&) = delete;
     bool Running() const { return running_; }
     std::string Log() const;
@@ -63,6 +64,15 @@ struct Reply {
 Reply Get(int port, const std::string& path);
 Reply PostReplay(int port, const std::string& bytes);
 
+// A verifier that does as it is told: a shell script that runs the script given to
+// Behave ($1 is --verify, $2 the replay's file), for what a real verifier cannot play.
+struct StandInVerifier {
+    StandInVerifier();
+    void Behave(const std::string& script) const;
+    TempDir scripts;
+    std::string path = scripts / "verifier";
+};
+
 // The replay of a whole score-attack round played by the runner with this seed and the name
 // B A D typed at the ranking. Recorded once per seed and kept in board-replays/ beside the
 // runner, so the suites and the benchmark share them.
@@ -73,6 +83,16 @@ Json VerifierReport(const std::string& replay);
 // A file's bytes changed at `offset` with the CRC-32 at its end made right again, so only
 // the verifier's replay of the round can tell.
 std::string Patched(std::string replay, size_t offset, const std::string& bytes);
+
+// A replay's runs of held directions, as the file packs them; the same directions can be
+// packed in more than one way.
+struct DirectionRun {
+    int bits, length;
+    bool longForm; // 15 in the high nibble and the length in the next two bytes
+};
+std::vector<DirectionRun> DirectionRuns(const std::string& replay);
+// The replay with its directions packed as `runs` (its checksum made right).
+std::string WithDirectionRuns(const std::string& replay, const std::vector<DirectionRun>& runs);
 
 // SQL that fills the runs table with n made-up runs (no real replays): run i (1..n) has
 // param_code i, score (i * 37 % 40) * 1000 and was submitted i minutes ago.

@@ -97,7 +97,8 @@ Browser::~Browser() {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    if (!profile.empty()) system(("rm -rf '" + profile + "'").c_str());
+    if (!profile.empty() && system(("rm -rf '" + profile + "'").c_str()) != 0)
+        fprintf(stderr, "cannot remove %s\n", profile.c_str());
 }
 
 nlohmann::json Browser::Call(const std::string& method, const nlohmann::json& params, int timeoutMs,

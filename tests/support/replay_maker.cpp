@@ -1,12 +1,12 @@
 #include "support/replay_maker.h"
 
-#include "app/session_state.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "replay/replay_sim.h"
 #include "round/play_screen.h"
 #include "round/round_state.h"
 #include "round/steering.h"
-#include "setup/setup_state.h"
+#include "base/setup_state.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
 #include "support/test_support.h"
@@ -41,7 +41,7 @@ Replay MakeReplay(uint64_t seed, const int levels[5], int storyStep, Steer steer
     Replay r;
     r.seed = seed;
     for (int i = 0; i < 5; ++i) r.paramLevel[i] = gSetup.paramLevel[i] = levels[i];
-    r.storyStep = gStory.storyStep = storyStep;
+    r.storyStep = gSession.storyStep = storyStep;
     r.named = name != nullptr;
     for (int i = 0; name && i < 3; ++i) r.name[i] = (unsigned char)name[i];
     r.date = 1797349525;

@@ -5,7 +5,7 @@
 #include "support/test_support.h"
 
 #include "app/main_loop.h"
-#include "app/assets.h"
+#include "base/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "round/round_state.h"

@@ -2,16 +2,16 @@
 // pass by pass as the main loop drives it, with the trace and the drawn texts at hand.
 #pragma once
 
-#include "app/assets.h"
-#include "app/session_state.h"
 #include "app/main_loop.h"
+#include "base/assets.h"
+#include "base/session_state.h"
+#include "base/story_steps.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
 #include "story/story_screen.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
-#include "story/story_steps.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -197,11 +197,11 @@ class StoryRig : public ::testing::Test {
         PlatformSetTraceFile(trace);
         gSession.screenState = ScreenStory;
         gSession.screenPage = 0;
-        gStory.storyStep = 2;
+        gSession.storyStep = 2;
         gSession.inputWait = 10;
-        gStory.continuesLeft = 3;
-        gStory.storyTotal = 0;
-        gStory.storyShortcutStep = 0;
+        gSession.continuesLeft = 3;
+        gSession.storyTotal = 0;
+        gSession.storyShortcutStep = 0;
         gStory.matchResult = 0;
         gRecords.storyResult = 0;
         gSession.frameCounter = 0;
@@ -214,7 +214,7 @@ class StoryRig : public ::testing::Test {
     }
 
     void Pass(int keys = 0) {
-        stepsBeforePass.push_back(gStory.storyStep);
+        stepsBeforePass.push_back(gSession.storyStep);
         PlatformBeginPass((int)gSession.frameCounter);
         PlatformSetKeys(keys, false);
         ClearScreen();
@@ -228,7 +228,7 @@ class StoryRig : public ::testing::Test {
         PlatformSetHandlerPhase(false);
         FlipScreen();
         gSession.frameCounter += 1;
-        stepsAfterPass.push_back(gStory.storyStep);
+        stepsAfterPass.push_back(gSession.storyStep);
     }
 
     // One pass, returning the texts it drew.
@@ -240,22 +240,22 @@ class StoryRig : public ::testing::Test {
     // screen; gives up after `limit` passes.
     void TurnTo(int step, int limit = 4000) {
         for (int i = 0;
-             i < limit && gStory.storyStep != step && gSession.screenState == ScreenStory; ++i)
+             i < limit && gSession.storyStep != step && gSession.screenState == ScreenStory; ++i)
             Pass(PadDown);
-        ASSERT_EQ(gStory.storyStep, step);
+        ASSERT_EQ(gSession.storyStep, step);
     }
 
     // What the round-end screen does when the player leaves it.
     void FinishMatch(int result) {
         ASSERT_EQ(gSession.screenState, ScreenSetup);
         gStory.matchResult = result;
-        gStory.storyStep += 1;
+        gSession.storyStep += 1;
         if (gStory.matchResult != -1)
-            gStory.storyTotal += gStory.matchResult + gStory.continuesLeft + 1;
+            gSession.storyTotal += gStory.matchResult + gSession.continuesLeft + 1;
         gSession.screenState = ScreenStory;
         gSession.inputWait = 10;
-        PlayMusicFile(gStory.storyStep >= HostTuneStep ? "media\\tamco02.mid"
-                                                       : "media\\tamco05.mid",
+        PlayMusicFile(gSession.storyStep >= HostTuneStep ? "media\\tamco02.mid"
+                                                         : "media\\tamco05.mid",
                       PlayLoop);
     }
 

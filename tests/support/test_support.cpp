@@ -1,8 +1,8 @@
 #include "support/test_support.h"
 
+#include "base/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
-#include "app/assets.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # First play tune: A major dance-pop at 144, four on the floor, square lead.
 from music import *
 

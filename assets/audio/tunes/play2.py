@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Second play tune: E minor funk at 126, clavinet and slap bass under an alto sax.
 from music import *
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Third play tune: G minor galloping rock at 160, trumpet over a driven guitar riff.
 from music import *
 

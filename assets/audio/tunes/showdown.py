@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The showdown with the host: D minor at full tilt, guitars, brass stabs and a saw lead.
 from music import *
 

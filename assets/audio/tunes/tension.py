@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The tournament's tension: E minor, pulsing strings, a horn line and toms.
 from music import *
 

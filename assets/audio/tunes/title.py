@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Title theme: bright D major, a singable hook over a pushing eighth-note bass.
 from music import *
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Calm travel and ceremony music: F major, a flute over harp and soft strings.
 from music import *
 

@@ -1,4 +1,4 @@
-#include "records/records_io.h"
+#include "base/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>

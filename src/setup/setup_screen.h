@@ -1,0 +1,12 @@
+// The setup screen: the five levels on their budget, the adviser, and the start of a round.
+#pragma once
+
+void ResetSetupCursor(); // onto the start row
+// Successive rounds rotate through the three play tunes.
+void PlayNextRoundTune();
+
+// The setup screen's pass: the slide-in and the derived values, the screen, then the keys.
+void UpdateSetup();
+void DrawSetup();
+void UpdateSetupInput();
+void DrawSetupMenu();
