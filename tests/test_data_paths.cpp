@@ -38,7 +38,10 @@ TEST(Options, HelpVersionAndBadArguments) {
          2,
          {},
          {"zentaris: cannot watch ", "nowhere.ztr: No such file"}},
-        {{"--replay", "/dev/null"}, 2, {}, {"zentaris: cannot watch /dev/null: empty file\n"}},
+        {{"--replay", "/dev/null"},
+         2,
+         {},
+         {"zentaris: cannot watch /dev/null: not a regular file\n"}},
         {{"--board"}, 2, {}, {"zentaris: --board needs URL\n"}},
         {{"--board", "127.0.0.1:8642"}, 2, {}, {"zentaris: --board expects http://"}},
     };
