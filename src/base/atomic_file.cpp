@@ -113,6 +113,17 @@ FileRead ReadRecordsFile(const char* name, size_t limit, std::string& bytes, std
     return result;
 }
 
+std::string WhyNotRead(FileRead result, const std::string& reason) {
+    switch (result) {
+    case FileRead::Missing:
+        return strerror(ENOENT);
+    case FileRead::NotRegular:
+        return "not a regular file";
+    default:
+        return reason;
+    }
+}
+
 bool ReplaceRecordsFile(const char* name, const std::string& bytes, std::string& reason) {
     return Replace(
         name,

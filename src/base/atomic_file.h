@@ -12,9 +12,13 @@ enum class FileRead {
     Unreadable, // there, but opening or reading it failed (the reason says why)
 };
 
-// Reads `name` in the current folder, at most `limit` bytes. A FIFO or a device is never
-// opened for long: the open does not wait for a writer and only a regular file is read.
+// Reads the file `name` (relative to the current folder), at most `limit` bytes. A FIFO or a
+// device is never opened for long: the open does not wait for a writer and only a regular
+// file is read, so the read ends in bounded time.
 FileRead ReadRecordsFile(const char* name, size_t limit, std::string& bytes, std::string& reason);
+// What kept a read from giving FileRead::Read, in a few words for a message: the system's
+// words for a missing or unreadable file (`reason`), "not a regular file" for the rest.
+std::string WhyNotRead(FileRead result, const std::string& reason);
 
 // Writes `bytes` into NAME.tmp, syncs it, renames it over `name` and syncs the folder.
 // False, with the reason, when a step up to the rename fails: `name` then keeps its old

@@ -1,9 +1,8 @@
 #include "replay/replay_file.h"
 
+#include "base/atomic_file.h"
 #include "story/story_script.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -217,14 +216,12 @@ bool DecodeReplay(const uint8_t* data, size_t size, Replay& out, std::string& er
 }
 
 bool ReadReplayFile(const std::string& path, Replay& out, std::string& error) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return Fail(error, strerror(errno));
-    // One byte more than a replay may have tells a file that is too large.
-    static uint8_t buf[MaxReplayBytes + 1];
-    size_t n = fread(buf, 1, sizeof buf, f);
-    bool readError = ferror(f) != 0;
-    fclose(f);
-    if (readError) return Fail(error, "cannot read the file");
-    if (n > MaxReplayBytes) return Fail(error, "too large for a replay (more than 65536 bytes)");
-    return DecodeReplay(buf, n, out, error);
+    // One byte more than a replay may have tells a file that is too large. A FIFO or a
+    // device is refused rather than waited for.
+    std::string bytes, reason;
+    FileRead read = ReadRecordsFile(path.c_str(), MaxReplayBytes + 1, bytes, reason);
+    if (read != FileRead::Read) return Fail(error, WhyNotRead(read, reason));
+    if (bytes.size() > MaxReplayBytes)
+        return Fail(error, "too large for a replay (more than 65536 bytes)");
+    return DecodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }

@@ -1,5 +1,6 @@
 #include "replay/replay_store.h"
 
+#include "base/atomic_file.h"
 #include "records/records_state.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,8 +28,10 @@ struct RankedLine {
     std::string file;
 };
 std::vector<RankedLine> ranked;
+bool indexUnread = false; // ranked.txt is there but could not be read: nothing is pruned
 
 constexpr const char* IndexName = "ranked.txt";
+constexpr size_t IndexLimit = 1 << 20; // far beyond 1000 lines of the longest names
 
 void Complain(const std::string& what, const std::string& path) {
     fprintf(stderr, "zentaris: cannot %s %s: %s\n", what.c_str(), path.c_str(), strerror(errno));
@@ -56,7 +60,9 @@ bool WriteAll(int fd, const void* data, size_t size) {
 bool WriteAtomically(const std::string& name, const void* data, size_t size) {
     if (!MakeFolder()) return false;
     const std::string path = folder + "/" + name, temp = folder + "/." + name + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Always a fresh file: a FIFO or a link left in its place is never opened.
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Complain("write", temp);
         return false;
@@ -98,6 +104,17 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// ranked.txt's text: true when it was read or is not there; false, with why, otherwise.
+bool ReadIndex(std::string& text, std::string& why) {
+    const std::string path = folder + "/" + IndexName;
+    std::string reason;
+    const std::string shown = path[0] == '/' ? path : RecordsPath(path.c_str());
+    FileRead read = ReadRecordsFile(path.c_str(), IndexLimit, text, reason);
+    if (read == FileRead::Read || read == FileRead::Missing) return true;
+    why = "cannot read the replay index " + shown + ": " + WhyNotRead(read, reason);
+    return false;
+}
+
 } // namespace
 
 void SetReplayFolder(const std::string& f) {
@@ -127,15 +144,22 @@ bool StoreReplay(const Replay& replay, const std::string& name) {
     return WriteAtomically(name, bytes.data(), bytes.size());
 }
 
+bool CheckReplayIndex(std::string& error) {
+    std::string text;
+    return ReadIndex(text, error);
+}
+
 void LoadRankedReplays() {
     std::vector<RankedLine> lines;
-    if (FILE* f = fopen((folder + "/" + IndexName).c_str(), "r")) {
-        char file[256];
-        unsigned long score;
-        while (lines.size() < 1000 && fscanf(f, "%lu %255s", &score, file) == 2)
-            if (GameName(file)) lines.push_back({(uint32_t)score, file});
-        fclose(f);
-    }
+    std::string text, why;
+    indexUnread = !ReadIndex(text, why);
+    if (indexUnread)
+        fprintf(stderr, "zentaris: %s; no replay is removed in this run\n", why.c_str());
+    std::istringstream in(text);
+    unsigned long score;
+    std::string file;
+    while (lines.size() < 1000 && in >> score >> file)
+        if (GameName(file)) lines.push_back({(uint32_t)score, file});
     std::vector<RankedLine> kept;
     for (const RankEntry& e : gRecords.ranking) {
         for (RankedLine& l : lines) {
@@ -156,6 +180,7 @@ void RankReplay(uint32_t score, const std::string& name) {
 }
 
 void PruneReplays() {
+    if (indexUnread) return; // which replays are ranked is not known
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> names;

@@ -20,8 +20,13 @@ std::string NewReplayName(const Replay& replay);
 // Writes the replay under `name` atomically; false (after one line on stderr) on failure.
 bool StoreReplay(const Replay& replay, const std::string& name);
 
-// Reads ranked.txt and keeps the lines of the entries the ranking holds now.
+// Reads ranked.txt and keeps the lines of the entries the ranking holds now. One that is
+// there but cannot be read (or is a FIFO, a device...) is said in one line, and no replay
+// is pruned in that run.
 void LoadRankedReplays();
+// False, with one line to say, when ranked.txt is there but is not a regular file or cannot
+// be read.
+bool CheckReplayIndex(std::string& error);
 // The replay `name` belongs to a ranking entry with this score.
 void RankReplay(uint32_t score, const std::string& name);
 // Removes the oldest replays beyond the newest 100 that no ranking entry holds.
