@@ -26,6 +26,14 @@ std::string WhyNotRead(FileRead result, const std::string& reason);
 // not be synced (the new file is in place but may not survive a power cut).
 bool ReplaceRecordsFile(const char* name, const std::string& bytes, std::string& reason);
 
+// The temporary file ReplaceRecordsFile writes `name` through: NAME.tmp beside it.
+std::string TemporaryOf(const std::string& name);
+// Removes `path` when it is a regular file: a temporary file that a run killed while it was
+// writing left behind. Only for a folder no other running copy writes into. True when it went.
+bool RemoveLeftover(const std::string& path);
+// The same for every file in `folder` whose name `isLeftover` accepts; the number removed.
+int RemoveLeftovers(const std::string& folder, bool (*isLeftover)(const std::string& name));
+
 // Copies the regular file `from` to `to`, replacing `to` as above. Missing or NotRegular
 // when there is nothing to copy; Unreadable, with the reason, when the copy failed.
 FileRead CopyRecordsFile(const char* from, const char* to, std::string& reason);

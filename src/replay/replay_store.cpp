@@ -19,6 +19,7 @@
 namespace {
 
 std::string folder = "replays";
+bool folderGiven = false; // named by the runner: perhaps shared with other runs
 
 // ranked.txt, one "SCORE FILE" line per ranking entry that has a replay. Lines are only
 // added during a run and are matched against the saved ranking at the next start, so a
@@ -35,6 +36,11 @@ constexpr size_t IndexLimit = 1 << 20; // far beyond 1000 lines of the longest n
 
 void Complain(const std::string& what, const std::string& path) {
     fprintf(stderr, "zentaris: cannot %s %s: %s\n", what.c_str(), path.c_str(), strerror(errno));
+}
+
+// A file is written as .NAME.tmp beside it, then renamed.
+std::string TemporaryName(const std::string& name) {
+    return "." + name + ".tmp";
 }
 
 bool MakeFolder() {
@@ -59,7 +65,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 // moment leaves either the old file or the new one.
 bool WriteAtomically(const std::string& name, const void* data, size_t size) {
     if (!MakeFolder()) return false;
-    const std::string path = folder + "/" + name, temp = folder + "/." + name + ".tmp";
+    const std::string path = folder + "/" + name, temp = folder + "/" + TemporaryName(name);
     // Always a fresh file: a FIFO or a link left in its place is never opened.
     unlink(temp.c_str());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -119,6 +125,20 @@ bool ReadIndex(std::string& text, std::string& why) {
 
 void SetReplayFolder(const std::string& f) {
     folder = f;
+    folderGiven = true;
+}
+
+bool IsReplayName(const std::string& name) {
+    return GameName(name);
+}
+
+int RemoveReplayLeftovers() {
+    if (folderGiven) return 0;
+    return RemoveLeftovers(folder, [](const std::string& name) {
+        if (name.size() < 6) return false;
+        const std::string of = name.substr(1, name.size() - 5); // .OF.tmp
+        return (GameName(of) || of == IndexName) && name == TemporaryName(of);
+    });
 }
 
 const std::string& ReplayFolder() {

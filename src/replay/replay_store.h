@@ -14,6 +14,13 @@ constexpr int KeptUnrankedReplays = 100;
 void SetReplayFolder(const std::string& folder);
 const std::string& ReplayFolder();
 
+// A name the game gives a replay: YYYYMMDD-HHMMSS-SCORE.ztr, or with -2, -3, ... before .ztr.
+bool IsReplayName(const std::string& name);
+// Removes the temporary files (.NAME.tmp) of writes that a killed run left, in the records
+// folder's own replays/ only, where no other copy is running (its lock): a folder the runner
+// was given may be shared by other runs. The number removed.
+int RemoveReplayLeftovers();
+
 // A fresh name for a replay: YYYYMMDD-HHMMSS-SCORE.ztr from its date (local time) and its
 // total as shown, with -2, -3, ... when the name is taken.
 std::string NewReplayName(const Replay& replay);
