@@ -159,6 +159,7 @@ int RunGame(const LoopHooks* hooks) {
     SaveRecordsIfChanged();
     FinishReplays();
     StopBoard();
+    if (hooks && hooks->settled) hooks->settled(hooks->context);
     EndMedia();
     return 0;
 }
