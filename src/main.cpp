@@ -46,6 +46,15 @@ const OptionRule optionRules[] = {
 // by then goes at the next start.
 constexpr int BoardExitWaitMillis = 2000;
 
+// Once the records, the replays and the board are settled nothing is left to lose: the
+// process ends there instead of unloading the graphics and sound drivers, which took up to a
+// second of a busy machine after the window had gone. Full screen keeps the desktop's own
+// mode, so no display mode is left to restore.
+void EndAtOnce(void*) {
+    fflush(nullptr);
+    _exit(0);
+}
+
 void PrintUsage(FILE* out) {
     fprintf(out, "usage: zentaris");
     for (const OptionRule& rule : optionRules)
@@ -163,5 +172,7 @@ int main(int argc, char** argv) {
     }
     PlatformConfigure(config);
     ConfigureBoard(options.board, BoardExitWaitMillis);
-    return RunGame(nullptr);
+    LoopHooks hooks;
+    hooks.settled = EndAtOnce;
+    return RunGame(&hooks);
 }

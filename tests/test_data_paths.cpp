@@ -17,6 +17,9 @@ using zt::RunCommand;
 
 TEST(Options, HelpVersionAndBadArguments) {
     const std::string build = zt::BuildDir();
+    zt::TempDir t;
+    const std::string fifo = t / "pipe.ztr"; // nothing ever writes into it
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -42,6 +45,7 @@ TEST(Options, HelpVersionAndBadArguments) {
          2,
          {},
          {"zentaris: cannot watch /dev/null: not a regular file\n"}},
+        {{"--replay", fifo}, 2, {}, {"zentaris: cannot watch " + fifo + ": not a regular file\n"}},
         {{"--board"}, 2, {}, {"zentaris: --board needs URL\n"}},
         {{"--board", "127.0.0.1:8642"}, 2, {}, {"zentaris: --board expects http://"}},
     };

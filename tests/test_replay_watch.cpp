@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -266,11 +267,19 @@ TEST_F(DroppedReplay, WaitsForTheTitleShowsItsMarkAndGivesTheLevelsBack) {
     RunScreen(ScreenTitle);
     for (const std::string& l : Texts()) EXPECT_EQ(l.find("REPLAY"), std::string::npos) << l;
 
-    // A file that cannot be read leaves the title as it was, and is not tried again.
-    QueueReplayFile(d / "bad.ztr");
-    StartQueuedReplay();
-    EXPECT_FALSE(gReplay.watching);
-    EXPECT_EQ(gSession.screenState, ScreenTitle);
+    // A file that cannot be read leaves the title as it was, with one line, and is not tried
+    // again; a FIFO dropped on the window is not waited for.
+    ASSERT_EQ(0, mkfifo((d / "pipe.ztr").c_str(), 0644));
+    for (const char* bad : {"bad.ztr", "pipe.ztr"}) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        QueueReplayFile(d / bad);
+        StartQueuedReplay();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(gReplay.watching);
+        EXPECT_EQ(gSession.screenState, ScreenTitle);
+    }
     QueueReplayFile(d / "good.ztr");
     StartQueuedReplay();
     EXPECT_TRUE(gReplay.watching);

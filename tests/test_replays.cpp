@@ -244,6 +244,31 @@ TEST(ReplayStore, RankedReplaysOutliveTheNewestHundred) {
     for (RankEntry& e : gRecords.ranking) e = RankEntry{};
 }
 
+// An index that is there but cannot be read (a FIFO nothing writes into) is not waited for;
+// since which replays are ranked is then unknown, none is removed.
+TEST(ReplayStore, AnIndexThatCannotBeReadRemovesNothing) {
+    zt::TempDir dir;
+    const std::string folder = dir / "replays";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    ASSERT_EQ(0, mkfifo((folder + "/ranked.txt").c_str(), 0644));
+    SetReplayFolder(folder);
+    for (int i = 0; i < KeptUnrankedReplays + 5; ++i)
+        zt::WriteFile(folder + "/20260101-1200" + std::to_string(10 + i % 50) + "-" +
+                          std::to_string(i) + "0.ztr",
+                      "x");
+    testing::internal::CaptureStderr();
+    LoadRankedReplays();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "zentaris: cannot read the replay index " + folder +
+                       "/ranked.txt: not a regular file; no replay is removed in this run\n");
+    PruneReplays();
+    EXPECT_EQ(ReplaysIn(folder).size(), (size_t)KeptUnrankedReplays + 5);
+    std::string why;
+    EXPECT_FALSE(CheckReplayIndex(why));
+    ASSERT_EQ(0, unlink((folder + "/ranked.txt").c_str()));
+    LoadRankedReplays(); // the store as the other tests expect it
+}
+
 // The game in this process without drawing: a round recorded from its steps alone.
 class RecordedRound : public ::testing::Test {
   protected:
@@ -359,6 +384,12 @@ TEST_F(RecordedRound, FilesThatCannotBeReadExitWithTwo) {
     }
     Verified missing = Verify(dir, dir / "nowhere.ztr");
     EXPECT_EQ(missing.code, 2);
+    // A FIFO is refused, not waited for: nothing ever writes into this one.
+    ASSERT_EQ(0, mkfifo((dir / "pipe.ztr").c_str(), 0644));
+    Verified fifo = Verify(dir, dir / "pipe.ztr");
+    EXPECT_EQ(fifo.code, 2);
+    EXPECT_EQ(fifo.json["error"].text, "not a regular file");
+    EXPECT_EQ(std::count(fifo.err.begin(), fifo.err.end(), '\n'), 1) << fifo.err;
     EXPECT_EQ(zt::RunHeadless({"--replay", dir / "bad.ztr", "--dir", dir.path}), 2);
 }
 

@@ -411,6 +411,7 @@ TEST_F(ScoreFile, TheFirstSaveOverAFileThatFailedToReadKeepsItsBytes) {
         std::string err = testing::internal::GetCapturedStderr();
         if (c.kept) {
             EXPECT_EQ(c.text, zt::ReadFile(dir / "score.zts.damaged"));
+            EXPECT_EQ("an older damaged file", zt::ReadFile(dir / "score.zts.damaged.1"));
             EXPECT_EQ("zentaris: " + Real("score.zts") +
                           " could not be read; its old contents are kept in " +
                           Real("score.zts.damaged") + "\n",
@@ -427,6 +428,33 @@ TEST_F(ScoreFile, TheFirstSaveOverAFileThatFailedToReadKeepsItsBytes) {
         EXPECT_EQ("", testing::internal::GetCapturedStderr());
         EXPECT_EQ("kept", zt::ReadFile(dir / "score.zts.damaged"));
     }
+}
+
+TEST_F(ScoreFile, EachDamagedFileIsKeptAndOnlyTheOldestBeyondFiveGoes) {
+    // Seven runs in a row, each finding the file damaged anew.
+    for (int run = 1; run <= 7; ++run) {
+        zt::WriteFile(dir / "score.zts", "damaged in run " + std::to_string(run));
+        ReadScoreFile();
+        testing::internal::CaptureStderr();
+        WriteScoreFile();
+        testing::internal::GetCapturedStderr();
+    }
+    const struct {
+        const char* copy;
+        const char* bytes; // nullptr: not there
+    } kept[] = {
+        {"score.zts.damaged", "damaged in run 7"},   {"score.zts.damaged.1", "damaged in run 6"},
+        {"score.zts.damaged.2", "damaged in run 5"}, {"score.zts.damaged.3", "damaged in run 4"},
+        {"score.zts.damaged.4", "damaged in run 3"}, {"score.zts.damaged.5", nullptr},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.copy);
+        EXPECT_EQ(zt::FileExists(dir / k.copy), k.bytes != nullptr);
+        if (k.bytes) {
+            EXPECT_EQ(k.bytes, zt::ReadFile(dir / k.copy));
+        }
+    }
+    EXPECT_FALSE(zt::FileExists(dir / "score.zts.damaged.tmp"));
 }
 
 TEST_F(ScoreFile, ADamagedFileWhoseBytesCannotBeKeptIsNotSavedOver) {

@@ -107,17 +107,28 @@ TEST(Runner, BadArgumentsGiveExitCodeTwo) {
     }
 }
 
-TEST(Runner, KeyScriptsAndOutputsThatCannotBeUsedGiveExitCodeTwo) {
+TEST(Runner, FilesThatCannotBeUsedGiveExitCodeTwo) {
     zt::TempDir dir, run;
     std::string big = dir / "big.txt";
     zt::WriteFile(big, std::string(1 << 20, '#') + "\n0 X\n"); // a comment over 1 MiB long
+    // Nothing writes into the FIFO: a runner that opened it would wait for ever.
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+    ASSERT_EQ(0, mkdir((dir / "replays").c_str(), 0755));
+    ASSERT_EQ(0, mkfifo((dir / "replays/ranked.txt").c_str(), 0644));
     struct Case {
         const char* name;
         std::vector<std::string> args;
     } cases[] = {
         {"key script is a folder", {"--keys", dir.path}},
         {"key script never ends", {"--keys", "/dev/zero"}},
+        {"key script is a FIFO", {"--keys", fifo}},
         {"key script over 1 MiB", {"--keys", big}},
+        {"replay is a FIFO", {"--replay", fifo}},
+        {"replay is a device", {"--replay", "/dev/zero"}},
+        {"replay index is a FIFO", {"--replay-dir", dir / "replays"}},
+        {"trace into a FIFO", {"--trace", fifo}},
+        {"dump into a FIFO", {"--dump", "1:" + fifo}},
         {"dump into a missing folder", {"--dump", "0:" + dir / "none/a.json"}},
         {"shot onto a folder", {"--shot", "0:" + dir.path}},
         {"texts into a missing folder", {"--texts", "0:" + dir / "none/t.txt"}},
@@ -128,7 +139,7 @@ TEST(Runner, KeyScriptsAndOutputsThatCannotBeUsedGiveExitCodeTwo) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"--dir", run.path, "--frames", "5"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        zt::RunnerResult r = zt::RunRunner(args);
+        zt::RunnerResult r = zt::RunRunner(args, [] { alarm(20); }); // a hang ends as a signal
         EXPECT_EQ(2, r.code);
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     }

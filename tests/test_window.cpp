@@ -1,13 +1,17 @@
 // The real window: where the picture goes at each scaling, and under Xvfb with xdotool,
 // taps shorter than a frame counting once, the settings it saves, the scaling and the
-// window's smallest size.
+// window's smallest size; in this process, its keys, and taps that come while a menu is not
+// reading the keys.
 #include "support/install_rig.h"
 #include "support/test_support.h"
 #include "support/window_rig.h"
 
+#include "app/main_loop.h"
 #include "app/pause.h"
 #include "app/pause_state.h"
+#include "app/title_screen.h"
 #include "base/assets.h"
+#include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "platform/platform_internal.h"
@@ -367,5 +371,76 @@ TEST_F(WindowKeys, KeysTappedDuringAWaitCountForTheNextPassOnly) {
             PlatformGetWindowShape(fullscreen, w, h);
             EXPECT_TRUE(fullscreen);
         }
+    }
+}
+
+// A game pass of the loop: the handler phase around what the screen reads, as RunPass has it.
+template <typename Read> int GamePass(Read read) {
+    ProcessMessage();
+    PlatformSetHandlerPhase(true);
+    int seen = read();
+    PlatformSetHandlerPhase(false);
+    return seen;
+}
+
+int ReadsThePad() {
+    return ReadPadState(PadKeyboardAndPad1);
+}
+
+int ReadsNothing() {
+    return 0;
+}
+
+// The title menu does not read the keys for five passes after a move (its guard). On a busy
+// machine those passes took up to a second, and a tap that came then was handed to a pass
+// that did not read it, and lost.
+TEST_F(WindowKeys, ATapDuringAMenusGuardCountsOnceTheMenuReadsAgain) {
+    gSession.screenState = ScreenTitle;
+    gSession.storyStep = 0;
+    gSession.inputWait = 0;
+    ResetTitleCursor();
+    auto title = [] { return GamePass([] { return RunScreen(ScreenTitle), 0; }); };
+    PushKey(SDL_SCANCODE_DOWN);
+    title();
+    ASSERT_EQ(gSession.menuCursorY, 285);
+    ASSERT_EQ(gSession.inputWait, 6);
+    PushKey(SDL_SCANCODE_DOWN); // at once: inside the guard
+    for (int pass = 0; pass < 5; ++pass) {
+        title();
+        EXPECT_EQ(gSession.menuCursorY, 285) << pass;
+    }
+    title();
+    EXPECT_EQ(gSession.menuCursorY, 320);
+    for (int pass = 0; pass < 12; ++pass) title();
+    EXPECT_EQ(gSession.menuCursorY, 320); // once
+}
+
+TEST_F(WindowKeys, APressWaitsForAPassThatReadsTheKeysTenPassesAtMost) {
+    struct Case {
+        int unreadPasses;
+        int seen;
+    } cases[] = {{0, PadDown}, {1, PadDown}, {10, PadDown}, {11, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unreadPasses);
+        PushKey(SDL_SCANCODE_DOWN);
+        for (int i = 0; i < c.unreadPasses; ++i) GamePass(ReadsNothing);
+        EXPECT_EQ(GamePass(ReadsThePad), c.seen);
+        EXPECT_EQ(GamePass(ReadsThePad), 0);
+    }
+    // Confirm waits as the directions do.
+    PushKey(SDL_SCANCODE_RETURN);
+    GamePass(ReadsNothing);
+    EXPECT_TRUE(GamePass([] { return IsKeyDown(KeyConfirm); }));
+    // A turn that runs no pass of the game (paused, or in the overlay) takes its presses.
+    PushKey(SDL_SCANCODE_DOWN);
+    ProcessMessage();
+    EXPECT_EQ(ReadPadState(PadKeyboardAndPad1), PadDown);
+    EXPECT_EQ(GamePass(ReadsThePad), 0);
+    // The loop reads P, F1 and Escape itself in every turn: they never wait.
+    for (SDL_Scancode code : {SDL_SCANCODE_P, SDL_SCANCODE_F1}) {
+        PushKey(code);
+        GamePass(ReadsNothing);
+        ProcessMessage();
+        EXPECT_FALSE(IsKeyDown(KeyPause) || IsKeyDown(KeyHelp));
     }
 }

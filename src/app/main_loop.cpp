@@ -6,9 +6,11 @@
 #include "base/assets.h"
 #include "base/session_state.h"
 #include "online/board.h"
+#include "online/outbox.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "records/records_folder.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_record.h"
 #include "replay/replay_state.h"
@@ -20,6 +22,7 @@
 #include "setup/setup_screen.h"
 #include "story/story_screen.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -51,6 +54,17 @@ const ScreenPass screens[9] = {
     {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
       UpdateRetryFade, DrawDefeatTips, UpdateStoryEnd}},
 };
+
+// What saves cut short by a crash or a kill left behind. Only while this copy holds the
+// records folder: another copy's write in progress looks the same.
+void RemoveInterruptedSaves() {
+    if (!RecordsFolderHeld()) return;
+    const int removed = RemoveScoreLeftovers() + RemoveSettingsLeftovers() +
+                        RemoveReplayLeftovers() + RemoveOutboxLeftovers(OutboxFolder);
+    if (removed > 0)
+        fprintf(stderr, "zentaris: removed %d temporary file%s left by an interrupted save\n",
+                removed, removed == 1 ? "" : "s");
+}
 
 // One pass of the current screen, drawn into the back buffer; the caller shows it or not.
 void RunPass() {
@@ -100,6 +114,7 @@ void StartSession() {
 }
 
 int RunGame(const LoopHooks* hooks) {
+    RemoveInterruptedSaves();
     LoadSettings();
     SetWindowTitle("Zentaris");
     if (InitMedia() == -1) return -1;
@@ -144,6 +159,7 @@ int RunGame(const LoopHooks* hooks) {
     SaveRecordsIfChanged();
     FinishReplays();
     StopBoard();
+    if (hooks && hooks->settled) hooks->settled(hooks->context);
     EndMedia();
     return 0;
 }

@@ -11,6 +11,9 @@ struct LoopHooks {
     bool (*beforePass)(unsigned int turn, void* context) = nullptr;
     // After turn `turn` has been presented (and its pass counted).
     void (*afterPass)(unsigned int turn, void* context) = nullptr;
+    // Once the loop has ended and the records, the replays and the board are settled, before
+    // the media kit ends.
+    void (*settled)(void* context) = nullptr;
     void* context = nullptr;
 };
 

@@ -174,6 +174,10 @@ bool WriteSettingsFile() {
     return true;
 }
 
+int RemoveSettingsLeftovers() {
+    return RemoveLeftover(TemporaryOf(FileName)) ? 1 : 0;
+}
+
 void LoadSettings() {
     ReadSettingsFile();
     ApplySettings();

@@ -36,6 +36,9 @@ int ParseSettings(const std::string& text, Settings& out, std::string& firstProb
 // Reads the file and hands everything to the platform, before the window opens so that it
 // opens at the size and mode the player left it.
 void LoadSettings();
+// Removes the temporary file of a save that a killed run left (only where no other copy is
+// running); the number removed.
+int RemoveSettingsLeftovers();
 // Hands the volumes and the scaling to the platform (the overlay changes them).
 void ApplySettings();
 // Called once per turn of the main loop: notices the player's full-screen toggle and window

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,7 +56,7 @@ bool WriteAll(int fd, const char* p, size_t n, const std::string& tmp, std::stri
 }
 
 bool Replace(const char* name, const Writer& writeAll, std::string& reason) {
-    const std::string tmp = std::string(name) + ".tmp";
+    const std::string tmp = TemporaryOf(name);
     // Always a fresh file: a stale one left by a crash, or a link planted in its place, is
     // never written through.
     unlink(tmp.c_str());
@@ -111,6 +113,38 @@ FileRead ReadRecordsFile(const char* name, size_t limit, std::string& bytes, std
     }
     close(fd);
     return result;
+}
+
+std::string TemporaryOf(const std::string& name) {
+    return name + ".tmp";
+}
+
+bool RemoveLeftover(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0;
+}
+
+int RemoveLeftovers(const std::string& folder, bool (*isLeftover)(const std::string& name)) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names; // removed once the listing is done
+    while (dirent* e = readdir(dir))
+        if (isLeftover(e->d_name)) names.push_back(e->d_name);
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : names) removed += RemoveLeftover(folder + "/" + name);
+    return removed;
+}
+
+std::string WhyNotRead(FileRead result, const std::string& reason) {
+    switch (result) {
+    case FileRead::Missing:
+        return strerror(ENOENT);
+    case FileRead::NotRegular:
+        return "not a regular file";
+    default:
+        return reason;
+    }
 }
 
 bool ReplaceRecordsFile(const char* name, const std::string& bytes, std::string& reason) {

@@ -80,13 +80,16 @@ void AddPassFile(std::multimap<unsigned int, std::string>& into, const char* arg
 }
 
 // An output written during the run, checked before it starts so that a path that cannot
-// be written stops the runner at once.
+// be written stops the runner at once. One that is there must be a regular file: opening a
+// FIFO would wait for a reader.
 void CheckWritable(const std::string& path, const char* option) {
     struct stat st;
     std::string folder = path.substr(0, path.rfind('/'));
     if (folder.empty()) folder = "/";
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        Usage((std::string(option) + " " + path + " is a folder").c_str());
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        Usage((std::string(option) + " " + path +
+               (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file"))
+                  .c_str());
     bool exists = access(path.c_str(), F_OK) == 0;
     if (access(exists ? path.c_str() : folder.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
         Usage(("cannot write " + path + ": " + strerror(errno)).c_str());
@@ -257,6 +260,7 @@ int main(int argc, char** argv) {
         for (const auto& file : output.files) CheckWritable(file.second, output.option);
     FILE* trace = nullptr;
     if (!traceFile.empty()) {
+        CheckWritable(traceFile, "--trace");
         trace = fopen(traceFile.c_str(), "w");
         if (!trace) Usage(("cannot write trace " + traceFile).c_str());
         setvbuf(trace, nullptr, _IOLBF, 0);
@@ -265,6 +269,8 @@ int main(int argc, char** argv) {
     const std::string exeMedia = (exeDir.empty() ? "." : exeDir) + "/media";
     if (!dir.empty() && chdir(dir.c_str()) != 0) Usage(("cannot enter --dir " + dir).c_str());
     if (!IsDir("media")) config.mediaRoot = exeMedia;
+    std::string unreadable;
+    if (!CheckReplayIndex(unreadable)) Usage(unreadable.c_str());
     std::string busy;
     if (!TakeRecordsFolder(busy)) return 3;
 

@@ -1,14 +1,10 @@
 #include "headless/key_script.h"
 
+#include "base/atomic_file.h"
 #include "platform/platform.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,36 +41,17 @@ constexpr size_t KeyScriptLimit = 1 << 20;
 } // namespace
 
 bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
-    text.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read key script " + path + ": " + strerror(errno);
+    std::string reason;
+    FileRead read = ReadRecordsFile(path.c_str(), KeyScriptLimit + 1, text, reason);
+    if (read != FileRead::Read) {
+        error = "cannot read key script " + path + ": " + WhyNotRead(read, reason);
         return false;
     }
-    struct stat st;
-    bool ok = true;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = "key script " + path + " is a folder";
-        ok = false;
+    if (text.size() > KeyScriptLimit) {
+        error = "key script " + path + " is over 1 MiB";
+        return false;
     }
-    char buf[65536];
-    while (ok) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot read key script " + path + ": " + strerror(errno);
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + (size_t)n > KeyScriptLimit) {
-            error = "key script " + path + " is over 1 MiB";
-            ok = false;
-        } else {
-            text.append(buf, (size_t)n);
-        }
-    }
-    close(fd);
-    return ok;
+    return true;
 }
 
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error) {

@@ -12,8 +12,8 @@ struct KeyRange {
     int keys; // 1 << KeyConfirm, KeyPause, KeyHelp
 };
 
-// Reads a script file, or a pipe, of at most 1 MiB; false with the reason for a folder, an
-// endless device or anything larger.
+// Reads a script file of at most 1 MiB; false with the reason for anything larger or for
+// anything but a regular file (a folder, a FIFO, a device), which is never waited for.
 bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 // Parses the script text; on a bad line returns false with a message naming it.
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "replay/replay_file.h"
+#include "replay/replay_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,6 +100,13 @@ bool ReadOutboxFile(const std::string& folder, const std::string& name, std::vec
         return false;
     }
     return true;
+}
+
+int RemoveOutboxLeftovers(const std::string& folder) {
+    return RemoveLeftovers(folder, [](const std::string& name) {
+        const std::string of = name.substr(0, name.size() > 4 ? name.size() - 4 : 0);
+        return IsReplayName(of) && name == TemporaryOf(of);
+    });
 }
 
 bool RemoveOutboxFile(const std::string& folder, const std::string& name) {

@@ -24,5 +24,9 @@ std::vector<std::string> ListOutbox(const std::string& folder);
 bool ReadOutboxFile(const std::string& folder, const std::string& name, std::vector<uint8_t>& bytes,
                     std::string& reason);
 
+// Removes the temporary files of queued runs (NAME.ztr.tmp) that a killed run left, where no
+// other copy is running (the records folder's lock); the number removed.
+int RemoveOutboxLeftovers(const std::string& folder);
+
 // Removes a file the board has answered for. False, after one line on stderr, when it stays.
 bool RemoveOutboxFile(const std::string& folder, const std::string& name);

@@ -57,8 +57,10 @@ class Input {
     virtual ~Input() = default;
     virtual void Start() = 0;
     virtual void End() = 0;
-    // A new pass begins: the presses since the last one count for it, and only for it.
+    // A new turn of the main loop begins: the presses since the last one count for it.
     virtual void NewPass() = 0;
+    // A pass of the game runs in this turn (the pause and the overlay run none).
+    virtual void GamePass() {}
     virtual int PadBits() = 0;
     virtual bool KeyDown(KeyCode key) = 0;
 };

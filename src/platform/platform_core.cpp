@@ -112,6 +112,7 @@ void PlatformBeginPass(int pass) {
 }
 void PlatformSetHandlerPhase(bool on) {
     inHandler = on;
+    if (on) backends.input->GamePass();
 }
 void PlatformSetKeys(int padBits, bool escape, int keys) {
     scriptedPad = padBits;
@@ -214,6 +215,10 @@ int IsKeyDown(KeyCode key) {
 int FlipScreen() {
     ++flipCount;
     if (inHandler) Trace("flip");
+    // Pumped at every frame, a fade's or the setup's slide-in too, so that Escape or a closed
+    // window is seen at once; from then on the frames are neither waited for nor shown.
+    backends.video->PumpMessages();
+    if (closed) return 0;
     backends.clock->AwaitFlip();
     backends.video->Present(backBuffer);
     return 0;

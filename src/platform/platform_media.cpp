@@ -189,7 +189,7 @@ int LoadSound(const char* path) {
 int PlaySound(int handle, PlayMode mode, int) {
     if (!SoundLive(handle)) return -1;
     Trace("%s %s", mode == PlayLoop ? "sound-loop" : "sound", soundNames[handle].c_str());
-    backends.audio->PlaySound(handle, mode == PlayLoop);
+    if (!closed) backends.audio->PlaySound(handle, mode == PlayLoop); // the player has quit
     return 0;
 }
 
@@ -204,7 +204,8 @@ int PlayMusicFile(const char* path, PlayMode mode) {
     backends.audio->StopMusic(); // a new tune replaces the old one
     musicName = GameName(path);
     Trace("music %s", musicName.c_str());
-    return backends.audio->PlayMusic(path, mode == PlayLoop);
+    // Once the player has quit no tune is loaded (a synthesiser's start is slow), nor heard.
+    return closed ? 0 : backends.audio->PlayMusic(path, mode == PlayLoop);
 }
 
 int StopMusicFile() {

@@ -2,8 +2,12 @@
 // and the keyboard and first game controller read from them.
 //
 // Presses are latched as they arrive, wherever the messages are pumped (in ProcessMessage,
-// or in a Delay while the pass waits), and count for the next pass: a tap shorter than a
-// frame still counts once.
+// in a Delay while the pass waits, at every FlipScreen), and count for the next pass: a tap
+// shorter than a frame still counts once. A menu does not read the keys for a few passes
+// after it acted on one (its guard, counted in passes); a tap in that time waits for the
+// first pass that reads them, for up to MaxUnreadPasses passes. Otherwise a tap was lost
+// whenever it fell into a guard, which on a busy machine, its passes slowed down to a few a
+// second, lasted up to a second.
 #include "platform/platform_internal.h"
 
 #include <SDL.h>
@@ -34,10 +38,19 @@ int windowedW = 0, windowedH = 0;    // the window's own size, out of full scree
 int chosenW = 0, chosenH = 0;        // as the player last left it (0: never resized)
 bool textureCrisp = true;
 
-// Presses since the last pass began (pending) and those that count for this pass.
-// Keys as bits 1 << KeyCode.
+// Presses since the last turn began (pending) and those that count for this one. Keys as
+// bits 1 << KeyCode.
 int pendingPad = 0, pendingKeys = 0;
 int passPad = 0, passKeys = 0;
+
+// The longest guard a screen sets after a key or a new page: ten passes.
+constexpr int MaxUnreadPasses = 10;
+// Only what the game's passes read waits for them; the loop reads the pause, help and
+// Escape keys itself at every turn.
+constexpr int WaitingKeys = 1 << KeyConfirm;
+bool gamePassRan = false; // in this turn
+bool keysAsked = false;   // by this turn's game pass
+int unreadPasses = 0;     // passes that ran without asking since the presses came
 
 struct KeyBinding {
     SDL_Scancode code;
@@ -135,15 +148,23 @@ void Resized(int w, int h) {
     windowedH = chosenH = h;
 }
 
+// The player has quit: the window goes and the sound stops at once, while the game finishes
+// its pass and saves.
+void Quit() {
+    closed = true;
+    if (window) SDL_HideWindow(window);
+    backends.audio->Pause(true);
+}
+
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        closed = true;
+        Quit();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            closed = true;
+            Quit();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             hasFocus = true;
@@ -174,7 +195,7 @@ void HandleEvent(const SDL_Event& e) {
             break;
         }
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-            closed = true; // like closing the window, Escape also ends a wait in progress
+            Quit(); // like closing the window, Escape also ends a wait in progress
         pendingKeys |= KeyBitsFromKey(e.key.keysym.scancode, e.key.keysym.mod);
         pendingPad |= PadBitsFromKey(e.key.keysym.scancode);
         break;
@@ -228,6 +249,10 @@ class WindowVideo : public Video {
     bool Open(const std::string& title) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // crisp pixels when scaled
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");         // FlipScreen paces on its own grid
+        // Mesa writes its shader cache from a thread of the lowest priority, which must run
+        // once more before the process can end: on a busy machine the game took seconds to
+        // exit after its window had gone. The renderer's few shaders need no cache.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         SdlAcquire();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             return Fail("cannot start video");
@@ -346,11 +371,18 @@ class DeviceInput : public Input {
         pad = nullptr;
     }
     void NewPass() override {
-        passPad = pendingPad;
-        passKeys = pendingKeys;
+        // A turn without a pass of the game (paused, or in the overlay) used its presses.
+        const bool waiting = (passPad | (passKeys & WaitingKeys)) != 0;
+        const bool wait = waiting && gamePassRan && !keysAsked && ++unreadPasses <= MaxUnreadPasses;
+        if (!wait) unreadPasses = 0;
+        passPad = (wait ? passPad : 0) | pendingPad;
+        passKeys = (wait ? passKeys & WaitingKeys : 0) | pendingKeys;
         pendingPad = pendingKeys = 0;
+        gamePassRan = keysAsked = false;
     }
+    void GamePass() override { gamePassRan = true; }
     int PadBits() override {
+        keysAsked = keysAsked || inHandler;
         int bits = passPad;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         static const SDL_Scancode codes[] = {
@@ -373,6 +405,7 @@ class DeviceInput : public Input {
         return bits;
     }
     bool KeyDown(KeyCode key) override {
+        keysAsked = keysAsked || (inHandler && ((1 << key) & WaitingKeys));
         if (passKeys & (1 << key)) return true;
         const Uint8* keys = SDL_GetKeyboardState(nullptr);
         for (const KeyBinding& b : keyBindings)

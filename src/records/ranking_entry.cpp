@@ -46,8 +46,9 @@ void InsertRanking() {
 void StepNameEntry() {
     const unsigned int plain = MakeColor(230, 230, 230);
     int* name = gRecords.ranking[gRecords.newRank - 1].name;
-    int keys = ReadMenuPad();
     if (gRecords.nameInputWait == 0) {
+        // Read only when a key can act: a tap during the guard waits for this pass.
+        int keys = ReadMenuPad();
         if (keys & PadUp) {
             name[gRecords.namePos - 1] = StepLetter(name[gRecords.namePos - 1], 1);
             gRecords.nameInputWait = 7;

@@ -17,6 +17,9 @@ constexpr int TamperMark[3] = {204, 190, 178}; // ﾌｾｲ
 void ReadScoreFile();
 void WriteScoreFile();
 void SaveRecordsIfChanged();
+// Removes the temporary files of a save that a killed run left; the number removed. Only
+// where no other copy is running (the records folder's lock).
+int RemoveScoreLeftovers();
 
 // Ranking entry and the ranking screen.
 void InsertRanking();

@@ -38,3 +38,7 @@ bool TakeRecordsFolder(std::string& busy) {
     lockFd = fd;
     return true;
 }
+
+bool RecordsFolderHeld() {
+    return lockFd >= 0;
+}

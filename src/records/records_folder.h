@@ -8,3 +8,6 @@
 // file-size limit fail a save with an error instead of ending the program mid-write.
 // False when another copy holds the folder: `busy` is the line already printed on stderr.
 bool TakeRecordsFolder(std::string& busy);
+// True once this process holds the lock: no other copy writes into the records folder (nor
+// its replays/ and outbox/) while it runs. False where the folder could not be locked.
+bool RecordsFolderHeld();

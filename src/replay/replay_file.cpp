@@ -1,13 +1,9 @@
 #include "replay/replay_file.h"
 
+#include "base/atomic_file.h"
 #include "story/story_script.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -220,26 +216,12 @@ bool DecodeReplay(const uint8_t* data, size_t size, Replay& out, std::string& er
 }
 
 bool ReadReplayFile(const std::string& path, Replay& out, std::string& error) {
-    // Opened without waiting, and read only when it is a plain file: a FIFO or a device
-    // could keep the reader waiting for ever.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail(error, strerror(errno));
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return Fail(error, "not a regular file");
-    }
-    FILE* f = fdopen(fd, "rb");
-    if (!f) {
-        close(fd);
-        return Fail(error, strerror(errno));
-    }
-    // One byte more than a replay may have tells a file that is too large.
-    static uint8_t buf[MaxReplayBytes + 1];
-    size_t n = fread(buf, 1, sizeof buf, f);
-    bool readError = ferror(f) != 0;
-    fclose(f);
-    if (readError) return Fail(error, "cannot read the file");
-    if (n > MaxReplayBytes) return Fail(error, "too large for a replay (more than 65536 bytes)");
-    return DecodeReplay(buf, n, out, error);
+    // One byte more than a replay may have tells a file that is too large. A FIFO or a
+    // device is refused rather than waited for.
+    std::string bytes, reason;
+    FileRead read = ReadRecordsFile(path.c_str(), MaxReplayBytes + 1, bytes, reason);
+    if (read != FileRead::Read) return Fail(error, WhyNotRead(read, reason));
+    if (bytes.size() > MaxReplayBytes)
+        return Fail(error, "too large for a replay (more than 65536 bytes)");
+    return DecodeReplay(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }

@@ -1,5 +1,6 @@
 #include "replay/replay_store.h"
 
+#include "base/atomic_file.h"
 #include "records/records_state.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace {
 
 std::string folder = "replays";
+bool folderGiven = false; // named by the runner: perhaps shared with other runs
 
 // ranked.txt, one "SCORE FILE" line per ranking entry that has a replay. Lines are only
 // added during a run and are matched against the saved ranking at the next start, so a
@@ -26,11 +29,18 @@ struct RankedLine {
     std::string file;
 };
 std::vector<RankedLine> ranked;
+bool indexUnread = false; // ranked.txt is there but could not be read: nothing is pruned
 
 constexpr const char* IndexName = "ranked.txt";
+constexpr size_t IndexLimit = 1 << 20; // far beyond 1000 lines of the longest names
 
 void Complain(const std::string& what, const std::string& path) {
     fprintf(stderr, "zentaris: cannot %s %s: %s\n", what.c_str(), path.c_str(), strerror(errno));
+}
+
+// A file is written as .NAME.tmp beside it, then renamed.
+std::string TemporaryName(const std::string& name) {
+    return "." + name + ".tmp";
 }
 
 bool MakeFolder() {
@@ -55,8 +65,10 @@ bool WriteAll(int fd, const void* data, size_t size) {
 // moment leaves either the old file or the new one.
 bool WriteAtomically(const std::string& name, const void* data, size_t size) {
     if (!MakeFolder()) return false;
-    const std::string path = folder + "/" + name, temp = folder + "/." + name + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string path = folder + "/" + name, temp = folder + "/" + TemporaryName(name);
+    // Always a fresh file: a FIFO or a link left in its place is never opened.
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Complain("write", temp);
         return false;
@@ -98,10 +110,35 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+// ranked.txt's text: true when it was read or is not there; false, with why, otherwise.
+bool ReadIndex(std::string& text, std::string& why) {
+    const std::string path = folder + "/" + IndexName;
+    std::string reason;
+    const std::string shown = path[0] == '/' ? path : RecordsPath(path.c_str());
+    FileRead read = ReadRecordsFile(path.c_str(), IndexLimit, text, reason);
+    if (read == FileRead::Read || read == FileRead::Missing) return true;
+    why = "cannot read the replay index " + shown + ": " + WhyNotRead(read, reason);
+    return false;
+}
+
 } // namespace
 
 void SetReplayFolder(const std::string& f) {
     folder = f;
+    folderGiven = true;
+}
+
+bool IsReplayName(const std::string& name) {
+    return GameName(name);
+}
+
+int RemoveReplayLeftovers() {
+    if (folderGiven) return 0;
+    return RemoveLeftovers(folder, [](const std::string& name) {
+        if (name.size() < 6) return false;
+        const std::string of = name.substr(1, name.size() - 5); // .OF.tmp
+        return (GameName(of) || of == IndexName) && name == TemporaryName(of);
+    });
 }
 
 const std::string& ReplayFolder() {
@@ -127,15 +164,22 @@ bool StoreReplay(const Replay& replay, const std::string& name) {
     return WriteAtomically(name, bytes.data(), bytes.size());
 }
 
+bool CheckReplayIndex(std::string& error) {
+    std::string text;
+    return ReadIndex(text, error);
+}
+
 void LoadRankedReplays() {
     std::vector<RankedLine> lines;
-    if (FILE* f = fopen((folder + "/" + IndexName).c_str(), "r")) {
-        char file[256];
-        unsigned long score;
-        while (lines.size() < 1000 && fscanf(f, "%lu %255s", &score, file) == 2)
-            if (GameName(file)) lines.push_back({(uint32_t)score, file});
-        fclose(f);
-    }
+    std::string text, why;
+    indexUnread = !ReadIndex(text, why);
+    if (indexUnread)
+        fprintf(stderr, "zentaris: %s; no replay is removed in this run\n", why.c_str());
+    std::istringstream in(text);
+    unsigned long score;
+    std::string file;
+    while (lines.size() < 1000 && in >> score >> file)
+        if (GameName(file)) lines.push_back({(uint32_t)score, file});
     std::vector<RankedLine> kept;
     for (const RankEntry& e : gRecords.ranking) {
         for (RankedLine& l : lines) {
@@ -156,6 +200,7 @@ void RankReplay(uint32_t score, const std::string& name) {
 }
 
 void PruneReplays() {
+    if (indexUnread) return; // which replays are ranked is not known
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> names;
