@@ -21,6 +21,11 @@ struct Twister {
 
 extern Twister twister;
 
+// The ways this processor can refill a block, narrowest first, into `ways`; their count.
+// Refill takes the last: each gives the same words.
+using RefillBlock = void (*)(Twister&);
+int RefillWays(RefillBlock (&ways)[3]);
+
 } // namespace plat
 
 // Uniform 0..n, both ends included: the top part of the 32-bit words that would favour the
