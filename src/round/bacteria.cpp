@@ -4,30 +4,53 @@
 #include "platform/platform.h"
 #include "round/reach.h"
 
+#include <algorithm>
+
 namespace {
 
 // What one step works with besides the round: the frame average it pays with, the eats it
-// counts and where the search for a free slot may start.
+// counts, what the loop has seen of the free slots, and what holds until an eat changes it.
 struct StepScratch {
     int frameAverage;
     int eatsThisFrame;
-    BodyBounds body;
-    float reach;  // of the body's points; it changes only when an eat costs stamina
-    int freeHint; // no free slot lies below it
+    bool unseen;
+    // Only an eat changes these: it may end the round, start or end the boost, and cost the
+    // stamina that the reach grows with.
+    bool running;   // gRound.amoebaAlive > 0
+    int breedAbove; // a breeding draw of 0..12000 above it breeds
+    BodyBounds box;
+    BodyReach body;
+    // No free slot lies below freeHint, nor below all of firstSeenFree (the first slot the
+    // loop found free), lowestFreed (the lowest slot freed) and the slot after the one
+    // turning: every slot the loop has passed was taken unless it was free or freed.
+    int freeHint, firstSeenFree, lowestFreed;
 };
 
 float Reach() {
     return 2 / gRound.amoebaFluidity + 2 + gRound.amoebaStamina / 240;
 }
 
+void WatchRound(StepScratch& step) {
+    step.running = gRound.amoebaAlive > 0;
+    step.breedAbove = 11990 - 2 * gRound.enemyLevel - gRound.boostLevel;
+    step.body = WidenBody(step.box, Reach());
+}
+
 void FreeSlot(StepScratch& step, int k) {
     gRound.bacteria[k].age = 0;
     if (k < step.freeHint) step.freeHint = k;
+    if (k < step.lowestFreed) step.lowestFreed = k;
 }
 
-int FirstFreeSlot(StepScratch& step) {
-    while (step.freeHint < 1500 && gRound.bacteria[step.freeHint].age != 0) ++step.freeHint;
-    return step.freeHint < 1500 ? step.freeHint : -1;
+int FirstFreeSlot(StepScratch& step, int turning) {
+    int k = std::min(std::min(step.firstSeenFree, step.lowestFreed), turning + 1);
+    if (k < step.freeHint) k = step.freeHint;
+    const Bacterium* b = gRound.bacteria;
+    while (k + 4 <= bacteriaSlots && b[k].age && b[k + 1].age && b[k + 2].age && b[k + 3].age)
+        k += 4;
+    while (k < bacteriaSlots && b[k].age != 0) ++k;
+    step.freeHint = k;
+    return k < bacteriaSlots ? k : -1;
 }
 
 void Cue(RoundCue cue) {
@@ -42,7 +65,7 @@ void EndRound(int reason) {
 }
 
 void Breed(StepScratch& step, int j) {
-    int k = FirstFreeSlot(step);
+    int k = FirstFreeSlot(step, j);
     if (k < 0) return;
     // The parent may have died this turn and its slot be the one the child takes.
     const float x = gRound.bacteria[j].x, y = gRound.bacteria[j].y;
@@ -118,21 +141,23 @@ void Eat(StepScratch& step, int j) {
     if (gRound.amoebaStamina < 3) EndRound(0);
 }
 
-void Turn(StepScratch& step, int j) {
+void Turn(StepScratch& step, RandomRun& draws, int j) {
     Bacterium& b = gRound.bacteria[j];
-    gRound.bacteriaAlive += 1;
 
-    int dx = RandomUpTo(2) - 1;
-    int dy = RandomUpTo(2) - 1;
+    // Moving, ageing and breeding are drawn in this order whatever happens in between.
+    int dx, dy, ageing, breeding;
+    draws.UpTo4<2, 2, 10, 12000>(dx, dy, ageing, breeding);
+    dx -= 1;
+    dy -= 1;
     b.x += dx;
     b.y += dy;
-    b.age += RandomUpTo(10) / 10;
+    b.age += ageing == 10; // one in eleven
     if (FartherThan(b.x, b.y, DishX, DishY, BacteriaLimit)) {
         b.x -= dx;
         b.y -= dy;
     }
     if (b.age > 240) {
-        if (gRound.amoebaAlive > 0) {
+        if (step.running) {
             CountColour(b.colour, -1);
             FreeSlot(step, j);
         } else {
@@ -141,18 +166,25 @@ void Turn(StepScratch& step, int j) {
     }
 
     // Seen as it stands now, even if it is eaten or dies below.
-    if (!gRoundView.unseen) gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
+    if (!step.unseen) gRoundView.dots[gRoundView.dotCount++] = {b.x, b.y, b.age, b.colour};
 
-    int r = RandomUpTo(12000);
-    if (r + 2 * gRound.enemyLevel + gRound.boostLevel > 11990 && gRound.amoebaAlive > 0)
-        Breed(step, j);
+    if (breeding > step.breedAbove && step.running) draws.Lend([&] { Breed(step, j); });
 
     // Whatever now sits in the slot (the child, when it took the parent's place) is tested.
-    if (gRound.amoebaAlive > 0) {
-        if (TouchesBody(step.body, b.x, b.y, step.reach)) {
-            Eat(step, j);
-            step.reach = Reach();
-        }
+    if (step.running && TouchesBody(step.body, b.x, b.y)) {
+        Eat(step, j);
+        WatchRound(step);
+    }
+}
+
+// The loop's look at one slot.
+void Visit(StepScratch& step, RandomRun& draws, int j, int& alive) {
+    const int age = gRound.bacteria[j].age;
+    if (age > 0) {
+        alive += 1;
+        Turn(step, draws, j);
+    } else if (age == 0 && step.firstSeenFree == bacteriaSlots) {
+        step.firstSeenFree = j;
     }
 }
 
@@ -162,18 +194,23 @@ void StepBacteria() {
     StepScratch step;
     gRoundView.dotCount = 0;
     gRoundView.cueCount = 0;
-    gRound.bacteriaAlive = 0;
     gRound.framesSinceEat += 1;
     step.eatsThisFrame = 0;
     step.frameAverage =
         (gRound.eatsPerFrame[0] + gRound.eatsPerFrame[1] + gRound.eatsPerFrame[2]) / 3;
     if (step.frameAverage > gRound.maxFrameAverage) gRound.maxFrameAverage = step.frameAverage;
 
-    step.body = MeasureBody();
-    step.reach = Reach();
+    step.unseen = gRoundView.unseen;
+    step.box = MeasureBody();
+    WatchRound(step);
     step.freeHint = 0;
-    for (int j = 0; j < 1500; ++j)
-        if (gRound.bacteria[j].age > 0) Turn(step, j);
+    step.firstSeenFree = step.lowestFreed = bacteriaSlots;
+    int alive = 0;
+    {
+        RandomRun draws;
+        for (int j = 0; j < bacteriaSlots; ++j) Visit(step, draws, j, alive);
+    }
+    gRound.bacteriaAlive = alive;
 
     if (gRound.bacteriaAlive == 0 && gRound.amoebaAlive > 0) EndRound(2);
     gRound.roundFrames += 1;
