@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The random numbers every round is made of: the words are the standard Mersenne Twister's
-// however the block is refilled, and draws taken four at a time come out exactly as the
-// same draws taken one by one.
+// however the block is refilled, and draws taken four or sixteen at a time come out exactly
+// as the same draws taken one by one.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -45,19 +45,29 @@ constexpr int Wide = 0x60000000;
 const int turnRanges[4] = {2, 2, 10, 12000};
 const int wideRanges[4] = {Wide, 2, 10, Wide};
 
-// Rounds of four through one RandomRun, with three single draws lent out every fifth round.
+// Rounds of four through one RandomRun: sixteen at a time where they can be, four at a time
+// otherwise, and three single draws lent out every fifth round.
 std::vector<int> RunDraws(uint64_t seed, int rounds) {
     SeedRandom(seed);
     std::vector<int> out;
     RandomRun run;
     for (int r = 0; r < rounds; ++r) {
-        for (int i = 0; i < 4; ++i) {
-            int v[4];
-            if (r % 3 == 1)
-                run.UpTo4<Wide, 2, 10, Wide>(v[0], v[1], v[2], v[3]);
-            else
-                run.UpTo4<2, 2, 10, 12000>(v[0], v[1], v[2], v[3]);
-            out.insert(out.end(), v, v + 4);
+        const bool wide = r % 3 == 1;
+        Ints4 a, b, c, d;
+        const bool peeked = wide ? run.Peek4x4<Wide, 2, 10, Wide>(a, b, c, d)
+                                 : run.Peek4x4<2, 2, 10, 12000>(a, b, c, d);
+        if (peeked) {
+            run.Skip(16);
+            for (int i = 0; i < 4; ++i) out.insert(out.end(), {a[i], b[i], c[i], d[i]});
+        } else {
+            for (int i = 0; i < 4; ++i) {
+                int v[4];
+                if (wide)
+                    run.UpTo4<Wide, 2, 10, Wide>(v[0], v[1], v[2], v[3]);
+                else
+                    run.UpTo4<2, 2, 10, 12000>(v[0], v[1], v[2], v[3]);
+                out.insert(out.end(), v, v + 4);
+            }
         }
         if (r % 5 == 4)
             run.Lend([&] {

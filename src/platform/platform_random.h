@@ -3,6 +3,8 @@
 // and most of its ranges are constants the compiler divides by with a multiplication.
 #pragma once
 
+#include "platform/lanes.h"
+
 #include <cstdint>
 
 namespace plat {
@@ -85,6 +87,32 @@ class RandomRun {
         });
     }
 
+    // Four rounds of UpTo4 at once, the i-th round in lane i, looked at without drawing them:
+    // false when the block does not hold all sixteen words or one of them would be drawn
+    // again. Skip(16) then draws them.
+    template <int A, int B, int C, int D> bool Peek4x4(Ints4& a, Ints4& b, Ints4& c, Ints4& d) {
+        static_assert(A > 0 && B > 0 && C > 0 && D > 0, "0..0 draws no word");
+        if (next > plat::Twister::N - 16) return false;
+        const uint32_t* words = plat::twister.out + next;
+        Words4 wa, wb, wc, wd;
+        memcpy(&wa, words, sizeof wa);
+        memcpy(&wb, words + 4, sizeof wb);
+        memcpy(&wc, words + 8, sizeof wc);
+        memcpy(&wd, words + 12, sizeof wd);
+        Transpose(wa, wb, wc, wd);
+        if (!AllTrue((wa <= LastKept(A)) & (wb <= LastKept(B)) & (wc <= LastKept(C)) &
+                     (wd <= LastKept(D))))
+            return false;
+        a = (Ints4)(wa % ((uint32_t)A + 1));
+        b = (Ints4)(wb % ((uint32_t)B + 1));
+        c = (Ints4)(wc % ((uint32_t)C + 1));
+        d = (Ints4)(wd % ((uint32_t)D + 1));
+        return true;
+    }
+    void Skip(int words) { next += words; }
+
   private:
+    static constexpr uint32_t LastKept(int n) { return (uint32_t)(plat::DrawLimit(n) - 1); }
+
     int next;
 };

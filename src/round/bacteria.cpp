@@ -1,10 +1,13 @@
 #include "round/round_state.h"
 
 #include "base/setup_state.h"
+#include "platform/lanes.h"
 #include "platform/platform.h"
 #include "round/reach.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +23,8 @@ struct StepScratch {
     int breedAbove; // a breeding draw of 0..12000 above it breeds
     BodyBounds box;
     BodyReach body;
+    Floats4 minX, minY, maxX, maxY; // of the body, in every lane
+    Ints4 breedAboves;
     // No free slot lies below freeHint, nor below all of firstSeenFree (the first slot the
     // loop found free), lowestFreed (the lowest slot freed) and the slot after the one
     // turning: every slot the loop has passed was taken unless it was free or freed.
@@ -34,6 +39,11 @@ void WatchRound(StepScratch& step) {
     step.running = gRound.amoebaAlive > 0;
     step.breedAbove = 11990 - 2 * gRound.enemyLevel - gRound.boostLevel;
     step.body = WidenBody(step.box, Reach());
+    step.minX = Splat(step.body.minX);
+    step.minY = Splat(step.body.minY);
+    step.maxX = Splat(step.body.maxX);
+    step.maxY = Splat(step.body.maxY);
+    step.breedAboves = Splat(step.breedAbove);
 }
 
 void FreeSlot(StepScratch& step, int k) {
@@ -177,6 +187,73 @@ void Turn(StepScratch& step, RandomRun& draws, int j) {
     }
 }
 
+// Four bacteria turned at once when none of them does more than move and age: all their
+// words are drawn at the first try, each stays well inside the dish, none dies or breeds
+// and none touches the body. When any of them might do more, nothing is changed and false
+// is returned, and they turn one by one.
+static_assert(sizeof(Bacterium) == sizeof(Ints4) && sizeof(RoundDot) == sizeof(Ints4) &&
+                  offsetof(Bacterium, y) == offsetof(RoundDot, y) &&
+                  offsetof(Bacterium, age) == offsetof(RoundDot, age) &&
+                  offsetof(Bacterium, colour) == offsetof(RoundDot, colour),
+              "a bacterium is four lanes, x, y, age and colour, and is seen as it is");
+bool TurnFour(const StepScratch& step, RandomRun& draws, const int (&slot)[4]) {
+    Ints4 dx, dy, ageing, breeding;
+    if (!draws.Peek4x4<2, 2, 10, 12000>(dx, dy, ageing, breeding)) return false;
+    Ints4 row[4];
+    for (int i = 0; i < 4; ++i) memcpy(&row[i], &gRound.bacteria[slot[i]], sizeof row[i]);
+    Transpose(row[0], row[1], row[2], row[3]); // x, y, age and colour of the four
+    const Floats4 x = (Floats4)row[0] + __builtin_convertvector(dx - 1, Floats4);
+    const Floats4 y = (Floats4)row[1] + __builtin_convertvector(dy - 1, Floats4);
+    const Ints4 age = row[2] - (ageing == 10); // a true comparison is -1
+    const Floats4 fromX = x - DishX, fromY = y - DishY;
+    if (!AllTrue((fromX * fromX + fromY * fromY < reach::SurelyInside(BacteriaLimit)) &
+                 (age <= 240) & (breeding <= step.breedAboves)))
+        return false;
+    // Outside the body's box none can touch it; inside, the exact test decides.
+    const Ints4 away = (x < step.minX) | (x > step.maxX) | (y < step.minY) | (y > step.maxY);
+    if (!AllTrue(away))
+        for (int i = 0; i < 4; ++i)
+            if (!away[i] && TouchesBody(step.body, x[i], y[i])) return false;
+
+    draws.Skip(16);
+    row[0] = (Ints4)x;
+    row[1] = (Ints4)y;
+    row[2] = age;
+    Transpose(row[0], row[1], row[2], row[3]);
+    for (int i = 0; i < 4; ++i) memcpy(&gRound.bacteria[slot[i]], &row[i], sizeof row[i]);
+    if (!step.unseen)
+        for (int i = 0; i < 4; ++i)
+            memcpy(&gRoundView.dots[gRoundView.dotCount++], &row[i], sizeof row[i]);
+    return true;
+}
+
+// The next four live bacteria from slot `from` on, as the loop would come to them.
+struct Four {
+    int slot[4];
+    int found;    // fewer than four at the end of the dish
+    int end;      // the slot after the last one looked at
+    int freeSeen; // the first free slot on the way, or bacteriaSlots
+};
+
+Four NextFour(int from) {
+    Four f;
+    f.found = 0;
+    f.freeSeen = bacteriaSlots;
+    int k = from;
+    while (k < bacteriaSlots) {
+        const int age = gRound.bacteria[k].age;
+        if (age > 0) {
+            f.slot[f.found] = k++;
+            if (++f.found == 4) break;
+        } else {
+            if (age == 0 && f.freeSeen == bacteriaSlots) f.freeSeen = k;
+            ++k;
+        }
+    }
+    f.end = k;
+    return f;
+}
+
 // The loop's look at one slot.
 void Visit(StepScratch& step, RandomRun& draws, int j, int& alive) {
     const int age = gRound.bacteria[j].age;
@@ -208,7 +285,19 @@ void StepBacteria() {
     int alive = 0;
     {
         RandomRun draws;
-        for (int j = 0; j < bacteriaSlots; ++j) Visit(step, draws, j, alive);
+        int j = 0;
+        while (j < bacteriaSlots) {
+            // Once the round is over, and near the end of the dish, one by one.
+            const Four four = step.running ? NextFour(j) : Four{{}, 0, 0, 0};
+            if (four.found == 4 && TurnFour(step, draws, four.slot)) {
+                alive += 4;
+                if (step.firstSeenFree == bacteriaSlots) step.firstSeenFree = four.freeSeen;
+                j = four.end;
+                continue;
+            }
+            const int last = four.found == 4 ? four.slot[3] : bacteriaSlots - 1;
+            for (; j <= last; ++j) Visit(step, draws, j, alive);
+        }
     }
     gRound.bacteriaAlive = alive;
 
