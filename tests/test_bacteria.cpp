@@ -534,12 +534,14 @@ TEST(Distances, QuickComparisonsAgreeWithTheRoundedDistance) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> pos(100, 500), angle(0, 6.2831853f);
     std::uniform_int_distribution<int> ulps(-3, 3);
+    std::uniform_real_distribution<float> within(0.998f, 1.0f);
     const float limits[] = {195, 205, 200, 3.3854167f, 2.0f, 4.5f};
     for (float limit : limits) {
         for (int i = 0; i < 20000; ++i) {
             float ax = pos(rng), ay = pos(rng), a = angle(rng);
-            // Right at the limit, a few float steps either way.
-            float r = limit;
+            // Right at the limit, a few float steps either way; or a little inside it, where
+            // the float sum of squares stops answering alone.
+            float r = i % 4 == 1 ? limit * within(rng) : limit;
             for (int k = ulps(rng); k != 0; k += k > 0 ? -1 : 1)
                 r = std::nextafter(r, k > 0 ? 1e9f : 0.0f);
             float bx = ax + r * std::cos(a), by = ay + r * std::sin(a);
@@ -561,7 +563,7 @@ TEST(Distances, BodyTouchAgreesWithTestingEveryPoint) {
             gRound.amoebaBody[i] = {cx + radius * std::cos(i * 0.2094395f) + unit(rng),
                                     cy + radius * std::sin(i * 0.2094395f) + unit(rng)};
         float reach = 2 / (1.25f + unit(rng) * 0.25f) + 2 + (12 + 8 * unit(rng)) / 240;
-        BodyBounds box = MeasureBody();
+        const BodyReach body = WidenBody(MeasureBody(), reach);
         for (int k = 0; k < 500; ++k) {
             const Point& p = gRound.amoebaBody[k % 31];
             float a = 3.14159265f * unit(rng), r = reach + 0.01f * unit(rng);
@@ -570,7 +572,7 @@ TEST(Distances, BodyTouchAgreesWithTestingEveryPoint) {
             bool plain = false;
             for (const Point& q : gRound.amoebaBody)
                 plain = plain || reach > PlainDistance(x, y, q.x, q.y);
-            ASSERT_EQ(TouchesBody(box, x, y, reach), plain);
+            ASSERT_EQ(TouchesBody(body, x, y), plain);
         }
     }
 }

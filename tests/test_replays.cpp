@@ -200,6 +200,37 @@ TEST(ReplayRun, ANameHalfTypedAtShutdownGoesIntoTheReplay) {
     EXPECT_FALSE(zt::FileExists(dir / "replays"));
 }
 
+// Rounds the game recorded, kept in tests/replays: each must play out pass for pass as it
+// did, hash for hash, for as long as SimulationVersion stays. A change to a rule, a random
+// draw or a rounding fails here first; it needs a new version and new recordings.
+TEST(RecordedReplays, PlayOutAsTheyWereRecorded) {
+    const struct {
+        const char* file;
+        int storyStep, endReason, passes, maxCombo;
+        uint32_t finalScore;
+    } rounds[] = {
+        // Green bacteria only; two boosts, then the amoeba dries up.
+        {"final-green-only-dried-up.ztr", 135, 0, 3096, 2354, 250754937},
+        // Every bacterium eaten in the match that doubles the wipe-out bonus.
+        {"round2-double-wipe-out.ztr", 83, 2, 2618, 709, 902670564},
+        {"score-attack-two-boosts.ztr", 0, 1, 4000, 2472, 393133646},
+        {"score-attack-wiped-out.ztr", 0, 2, 1958, 770, 694934301},
+        {"semifinal-time-over.ztr", 109, 1, 4000, 321, 106102143},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.file);
+        const Replay r = Load(std::string(ZENTARIS_SOURCE_DIR) + "/tests/replays/" + round.file);
+        ASSERT_EQ(r.simulationVersion, SimulationVersion) << "record the rounds anew";
+        const Verdict v = VerifyReplay(r);
+        EXPECT_TRUE(v.ok) << "first bad pass " << v.firstBadPass;
+        EXPECT_EQ(r.storyStep, round.storyStep);
+        EXPECT_EQ(v.results.endReason, round.endReason);
+        EXPECT_EQ(v.results.passes, round.passes);
+        EXPECT_EQ(v.results.maxCombo, round.maxCombo);
+        EXPECT_EQ(v.results.finalScore, round.finalScore);
+    }
+}
+
 // The replay folder as a run finds it: what the ranking holds, what it has forgotten, the
 // newest rounds and a file of the player's own.
 TEST(ReplayStore, RankedReplaysOutliveTheNewestHundred) {

@@ -17,6 +17,13 @@ inline double Band(float limit) {
     return 1e-4 * std::fabs((double)limit) + 1e-4;
 }
 
+// For a limit of at least 1: a sum of squares taken in float below this lies inside the
+// limit whatever its roundings (three, each within a relative 2^-24: far less than the
+// 0.1 % left).
+constexpr float SurelyInside(float limit) {
+    return limit * limit * 0.999f;
+}
+
 inline double SquaredDistance(float ax, float ay, float bx, float by) {
     float dx = ax - bx, dy = ay - by;
     return (double)dx * dx + (double)dy * dy;
@@ -39,6 +46,10 @@ inline bool NearerThan(float ax, float ay, float bx, float by, float limit) {
 // distance > limit
 inline bool FartherThan(float ax, float ay, float bx, float by, float limit) {
     if (limit < 0) return true;
+    if (limit >= 1) { // most points lie well inside the walls: the float sum answers
+        float dx = ax - bx, dy = ay - by;
+        if (dx * dx + dy * dy < reach::SurelyInside(limit)) return false;
+    }
     double s = reach::SquaredDistance(ax, ay, bx, by);
     double lo = limit - reach::Band(limit), hi = limit + reach::Band(limit);
     if (s > hi * hi) return true;
@@ -52,14 +63,23 @@ struct BodyBounds {
 };
 BodyBounds MeasureBody();
 
-// Whether any body point lies nearer than `reach` to (x, y).
-inline bool TouchesBody(const BodyBounds& box, float x, float y, float reach) {
-    // One pixel of slack keeps the box test on the safe side of any rounding.
+// What the eat test needs of the body: the reach, and the extent widened by it and by one
+// pixel of slack, which keeps the box test on the safe side of any rounding. Worked out
+// again only when the reach changes.
+struct BodyReach {
+    float reach;
+    float minX, minY, maxX, maxY;
+};
+
+inline BodyReach WidenBody(const BodyBounds& box, float reach) {
     float slack = reach + 1;
-    if (x < box.minX - slack || x > box.maxX + slack || y < box.minY - slack ||
-        y > box.maxY + slack)
-        return false;
+    return {reach, box.minX - slack, box.minY - slack, box.maxX + slack, box.maxY + slack};
+}
+
+// Whether any body point lies nearer than the reach to (x, y).
+inline bool TouchesBody(const BodyReach& body, float x, float y) {
+    if (x < body.minX || x > body.maxX || y < body.minY || y > body.maxY) return false;
     for (const Point& p : gRound.amoebaBody)
-        if (NearerThan(x, y, p.x, p.y, reach)) return true;
+        if (NearerThan(x, y, p.x, p.y, body.reach)) return true;
     return false;
 }
