@@ -6,7 +6,6 @@
 #include "base/assets.h"
 #include "base/session_state.h"
 #include "online/board.h"
-#include "online/outbox.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
@@ -60,7 +59,7 @@ const ScreenPass screens[9] = {
 void RemoveInterruptedSaves() {
     if (!RecordsFolderHeld()) return;
     const int removed = RemoveScoreLeftovers() + RemoveSettingsLeftovers() +
-                        RemoveReplayLeftovers() + RemoveOutboxLeftovers(OutboxFolder);
+                        RemoveReplayLeftovers() + RemoveBoardLeftovers();
     if (removed > 0)
         fprintf(stderr, "zentaris: removed %d temporary file%s left by an interrupted save\n",
                 removed, removed == 1 ? "" : "s");

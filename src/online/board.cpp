@@ -84,3 +84,7 @@ void StopBoard() {
     StopSender(exitWait);
     boardNamed = false;
 }
+
+int RemoveBoardLeftovers() {
+    return RemoveOutboxLeftovers(OutboxFolder);
+}

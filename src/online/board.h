@@ -30,3 +30,5 @@ void StartBoard(const std::string& settingsUrl);
 void QueueBoardRun(const Replay& replay, const std::string& replayFile);
 // At shutdown: lets the sender finish the outbox within the wait, then ends it.
 void StopBoard();
+// What outbox writes cut short left behind, removed; how many files.
+int RemoveBoardLeftovers();

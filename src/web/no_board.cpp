@@ -9,3 +9,6 @@ void ConfigureBoard(const std::string&, int) {}
 void StartBoard(const std::string&) {}
 void QueueBoardRun(const Replay&, const std::string&) {}
 void StopBoard() {}
+int RemoveBoardLeftovers() {
+    return 0;
+}
