@@ -75,7 +75,7 @@ class Renderer {
     virtual void Disc(int x, int y, int r, uint32_t colour, bool filled) = 0;
     virtual void Tri(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
                      bool filled) = 0;
-    virtual bool OpenFont(int handle, int size, int thickness) = 0;
+    virtual bool OpenFont(int handle, int size, int thickness, FontFace face) = 0;
     virtual int DrawText(int x, int y, uint32_t colour, int font, const std::string& text) = 0;
     virtual int MeasureText(int font, const std::string& text) = 0;
     virtual int SaveFrame(const char* pngPath) = 0;

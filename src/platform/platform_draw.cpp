@@ -309,8 +309,8 @@ class SoftwareRenderer : public Renderer {
         plat::Tri(x1, y1, x2, y2, x3, y3, colour, filled);
     }
 
-    bool OpenFont(int handle, int size, int thickness) override {
-        return OpenTextFont(handle, size, thickness);
+    bool OpenFont(int handle, int size, int thickness, FontFace face) override {
+        return OpenTextFont(handle, size, thickness, face);
     }
     int DrawText(int x, int y, uint32_t colour, int font, const std::string& text) override {
         return DrawTextAt(x, y, colour, font, text);

@@ -25,10 +25,11 @@ inline uint32_t Shade(uint32_t c) {
     return (r << 16) | (g << 8) | b;
 }
 
-// Text in the system's fixed-pitch Japanese face, outlined one pixel in black.
+// Text in the system's Japanese faces, fixed-pitch or proportional, outlined one pixel in
+// black.
 void StartText();
 void EndText();
-bool OpenTextFont(int handle, int size, int thickness);
+bool OpenTextFont(int handle, int size, int thickness, FontFace face);
 int DrawTextAt(int x, int y, uint32_t colour, int font, const std::string& text);
 int MeasureTextWidth(int font, const std::string& text);
 

@@ -1,6 +1,6 @@
-// Outlined text in the system's fixed-pitch Japanese face. Rendered strings are cached by
-// (font, colour, text): re-rendering outlined text every frame would cost more than all
-// the rest of a frame.
+// Outlined text in the system's fixed-pitch Japanese face, or its proportional sibling for
+// running Latin text. Rendered strings are cached by (font, colour, text): re-rendering
+// outlined text every frame would cost more than all the rest of a frame.
 #include "platform/platform_software.h"
 
 #include <SDL_ttf.h>
@@ -42,16 +42,22 @@ struct TextImage {
     uint64_t lastUsed = 0;
 };
 
-std::vector<Font> fonts; // by handle; the media calls check handles
-std::string facePath;
+std::vector<Font> fonts;                // by handle; the media calls check handles
+std::string facePath, proportionalPath; // by FontFace; the second may be the first
 bool textReady = false;
 std::unordered_map<std::string, TextImage> cache;
 constexpr size_t CacheSoftLimit = 768;
 
-std::string FindJapaneseFace() {
-    if (!FcInit()) return "";
-    std::string path;
-    FcPattern* pat = FcNameParse((const FcChar8*)"monospace:lang=ja");
+// What fontconfig picks for a pattern: the file, whether it covers Japanese, and whether
+// its glyphs have widths of their own.
+struct FaceMatch {
+    std::string file;
+    bool japanese = false, proportional = true;
+};
+
+FaceMatch MatchFace(const char* pattern) {
+    FaceMatch found;
+    FcPattern* pat = FcNameParse((const FcChar8*)pattern);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
@@ -59,20 +65,37 @@ std::string FindJapaneseFace() {
     if (match) {
         FcChar8* file = nullptr;
         FcLangSet* langs = nullptr;
-        bool japanese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                        FcLangSetHasLang(langs, (const FcChar8*)"ja") == FcLangEqual;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = (const char*)file;
-            if (!japanese)
-                fprintf(stderr,
-                        "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); "
-                        "using %s\n",
-                        path.c_str());
-        }
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+        found.proportional = spacing == FC_PROPORTIONAL;
+        found.japanese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+                         FcLangSetHasLang(langs, (const FcChar8*)"ja") == FcLangEqual;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found.file = (const char*)file;
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    return path;
+    return found;
+}
+
+std::string FindJapaneseFace() {
+    if (!FcInit()) return "";
+    const FaceMatch m = MatchFace("monospace:lang=ja");
+    if (!m.file.empty() && !m.japanese)
+        fprintf(stderr,
+                "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); using %s\n",
+                m.file.c_str());
+    return m.file;
+}
+
+// IPAGothic's proportional sibling from the same package. Without it the fixed face draws
+// every text, which still shows every word, only wider.
+std::string FindProportionalFace() {
+    const FaceMatch m = MatchFace("IPAPGothic:lang=ja");
+    if (m.japanese && m.proportional) return m.file;
+    fprintf(stderr, "zentaris: missing proportional Japanese font (fonts-ipafont-gothic); "
+                    "running text in the fixed-pitch face\n");
+    return "";
 }
 
 const Font* GetFont(int handle) {
@@ -146,6 +169,7 @@ void StartText() {
     }
     facePath = FindJapaneseFace();
     if (facePath.empty()) fprintf(stderr, "zentaris: missing font: no font found by fontconfig\n");
+    proportionalPath.clear();
     textReady = true;
 }
 
@@ -161,21 +185,27 @@ void EndText() {
     textReady = false;
 }
 
-bool OpenTextFont(int handle, int size, int thickness) {
+bool OpenTextFont(int handle, int size, int thickness, FontFace face) {
     if (!textReady || facePath.empty()) return false;
+    // Looked up with the first proportional font, once per start of the text.
+    if (face == FaceProportional && proportionalPath.empty()) {
+        proportionalPath = FindProportionalFace();
+        if (proportionalPath.empty()) proportionalPath = facePath;
+    }
+    const std::string& path = face == FaceProportional ? proportionalPath : facePath;
     Font f;
-    f.inner = TTF_OpenFont(facePath.c_str(), size);
-    f.outline = TTF_OpenFont(facePath.c_str(), size);
+    f.inner = TTF_OpenFont(path.c_str(), size);
+    f.outline = TTF_OpenFont(path.c_str(), size);
     if (!f.inner || !f.outline) {
         if (f.inner) TTF_CloseFont(f.inner);
         if (f.outline) TTF_CloseFont(f.outline);
-        LogMissing("font", facePath, TTF_GetError());
+        LogMissing("font", path, TTF_GetError());
         return false;
     }
     // Thickness is weight / 100: 6 and above is drawn bold.
     bool bold = thickness >= 6;
     if (bold && size < SmallestLibraryBold) {
-        f.bold = TTF_OpenFont(facePath.c_str(), size);
+        f.bold = TTF_OpenFont(path.c_str(), size);
         if (f.bold) {
             TTF_SetFontStyle(f.bold, TTF_STYLE_BOLD);
             TTF_SetFontHinting(f.bold, TTF_HINTING_LIGHT);
