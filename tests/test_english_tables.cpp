@@ -142,8 +142,9 @@ TEST(EnglishTables, EachStoryRowFindsItsOwnPage) {
         }
 }
 
-// A score page prints the opponent's score through one %d, in Japanese and in English;
-// every other page is printed as it stands.
+// A score page prints the opponent's score through one field, %d in Japanese (in units of
+// 100 million) and %s in English (the amount written out); every other page is printed as it
+// stands.
 TEST(EnglishTables, ScorePagesKeepTheirOneField) {
     int scorePages = 0;
     for (const ScriptAct& act : storyActs)
@@ -157,7 +158,7 @@ TEST(EnglishTables, ScorePagesKeepTheirOneField) {
                 std::string japanese = row.words[row.scoreLine - 1];
                 EXPECT_EQ(Count(japanese, "%d"), 1);
                 EXPECT_EQ(Count(japanese, "%"), 1);
-                EXPECT_EQ(Count(english, "%d"), 1);
+                EXPECT_EQ(Count(english, "%s"), 1);
                 EXPECT_EQ(Count(english, "%"), 1);
             } else {
                 EXPECT_EQ(Count(english, "%"), 0);

@@ -20,10 +20,13 @@
 
 namespace {
 
-constexpr const char* WidestOpponent = "111"; // the highest score an opponent posts, in its unit
+// The highest score an opponent posts, in its unit of 100 million, as a Japanese page prints
+// it, and whole, as an English page does.
+constexpr const char* WidestOpponent = "111";
+constexpr uint64_t WidestOpponentPoints = 11100000000;
 
 // A text with its printf fields stood in for: each %s (with or without a width) by the
-// widest number as the language writes it, a story page's %d by the widest opponent.
+// widest number as the language writes it, a Japanese story page's %d by the widest opponent.
 std::string StandIn(const char* format, uint64_t widest) {
     std::string out;
     for (const char* p = format; *p; ++p) {
@@ -62,7 +65,7 @@ class TextFit : public InProcess {
         }
         gLanguage = LanguageEnglish;
         ASSERT_NE(english, nullptr);
-        std::string text = StandIn(english, 0);
+        std::string text = StandIn(english, WidestOpponentPoints);
         WrappedLine wrapped[8];
         int n = WrapWords(*box.font, text.c_str(), box.room, wrapped, 8);
         EXPECT_LE(n, lines) << text;

@@ -12,6 +12,7 @@
 #include "story/story_state.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -98,19 +99,22 @@ void ToRanking() {
 
 // A score page's listed line is a format with the opponent's score; every other line is
 // printed as it stands.
-bool IsScoreFormat(const char* line) {
-    const char* field = std::strstr(line, "%d");
-    return field && !std::strchr(field + 1, '%') && std::strchr(line, '%') == field;
+bool IsScoreFormat(const char* line, const char* field = "%d") {
+    const char* at = std::strstr(line, field);
+    return at && !std::strchr(at + 1, '%') && std::strchr(line, '%') == at;
 }
+
+// What an opponent posts is counted in units of 100 million shown points.
+constexpr int64_t OpponentUnit = 100000000;
 
 void DrawLines(const ScriptStep& s, int x, int y, unsigned int colour, int scoreLine) {
     if (gLanguage == LanguageEnglish) {
         const char* page = EnglishFor(s);
         if (!page) return;
-        // The score page's one field is the opponent's score, in hundreds of millions.
+        // The score page's one field is the opponent's score, written out whole.
         char text[1024];
-        if (scoreLine > 0 && IsScoreFormat(page))
-            snprintf(text, sizeof text, page, gStory.opponentScore);
+        if (scoreLine > 0 && IsScoreFormat(page, "%s"))
+            snprintf(text, sizeof text, page, ShowNumber(gStory.opponentScore * OpponentUnit).text);
         else
             snprintf(text, sizeof text, "%s", page);
         const PageBox b = StoryPageBox(s);
