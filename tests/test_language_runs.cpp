@@ -20,14 +20,19 @@ constexpr unsigned DumpEvery = 23;
 struct Scenario {
     const char* keys; // in scripts/compare
     unsigned seed, frames;
-    const char* scoreFile; // copied in as score.zts, or nullptr
+    const char* scoreFile;          // copied in as score.zts, or nullptr
+    unsigned denseFirst, denseLast; // every pass of these is dumped, the rest every 23rd
+    bool Dumped(unsigned pass) const {
+        return pass % DumpEvery == 0 || (pass >= denseFirst && pass <= denseLast);
+    }
 };
 
-// A score-attack round through its tally to a typed name, and the story from its title box
-// through the prologue, a lost match, the retry panel and a continue to the ranking.
+// A score-attack round through its end screen, its tally (every pass) and a typed name, and
+// the story from its title box through the prologue (every pass), a lost match, the retry
+// panel and a continue to the ranking.
 const Scenario scenarios[] = {
-    {"score-attack.keys", 3, 4840, "good.zts"},
-    {"story.keys", 5, 9716, nullptr},
+    {"score-attack.keys", 3, 4840, "good.zts", 4140, 4600},
+    {"story.keys", 5, 9716, nullptr, 0, 700},
 };
 
 std::string Compare(const std::string& name) {
@@ -66,34 +71,36 @@ struct LanguageRun {
                                          "--keys",     Compare(s.keys),
                                          "--trace",    dir / "trace",
                                          "--language", language};
-        for (unsigned p = 0; p < s.frames; p += DumpEvery)
-            args.insert(args.end(), {"--dump", std::to_string(p) + ":" + Dump(p)});
+        for (unsigned p = 0; p < s.frames; ++p)
+            if (s.Dumped(p)) args.insert(args.end(), {"--dump", std::to_string(p) + ":" + Dump(p)});
         args.insert(args.end(), {"--texts", "400:" + dir / "t400"});
         ASSERT_EQ(zt::RunHeadless(args, dir / "err"), 0);
     }
     std::string Dump(unsigned pass) const { return dir / ("d" + std::to_string(pass) + ".json"); }
 };
 
+// Each scenario played once in each language, on first use: a suite's process runs only
+// what its test needs.
 class LanguageRuns : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!zt::MediaBuilt()) return;
-        for (const Scenario& s : scenarios) {
-            runs[s.keys][0].Go(s, "ja");
-            runs[s.keys][1].Go(s, "en");
-        }
+    static const std::array<LanguageRun, 2>& RunsOf(const Scenario& s) {
+        static std::map<std::string, std::array<LanguageRun, 2>> runs;
+        auto found = runs.find(s.keys);
+        if (found != runs.end()) return found->second;
+        std::array<LanguageRun, 2>& r = runs[s.keys];
+        r[0].Go(s, "ja");
+        r[1].Go(s, "en");
+        return r;
     }
-    static void TearDownTestSuite() { runs.clear(); }
-    static std::map<std::string, std::array<LanguageRun, 2>> runs;
 };
-std::map<std::string, std::array<LanguageRun, 2>> LanguageRuns::runs;
 
 TEST_F(LanguageRuns, TheSameKeysPlayTheSameGameInBothLanguages) {
     ZT_SKIP_WITHOUT_MEDIA();
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.keys);
-        const std::array<LanguageRun, 2>& r = runs[s.keys];
-        for (unsigned p = 0; p < s.frames; p += DumpEvery) {
+        const std::array<LanguageRun, 2>& r = RunsOf(s);
+        for (unsigned p = 0; p < s.frames; ++p) {
+            if (!s.Dumped(p)) continue;
             const std::string ja = zt::ReadFile(r[0].Dump(p)), en = zt::ReadFile(r[1].Dump(p));
             ASSERT_EQ(WithoutLanguage(ja), WithoutLanguage(en)) << "pass " << p;
             EXPECT_NE(ja, en);
@@ -112,12 +119,12 @@ TEST_F(LanguageRuns, AReplayRecordedInOneLanguageVerifiesAndPlaysInTheOther) {
     const char* codes[2] = {"ja", "en"};
     for (int recorded = 0; recorded < 2; ++recorded) {
         SCOPED_TRACE(codes[recorded]);
-        const LanguageRun& run = runs["score-attack.keys"][recorded];
+        const LanguageRun& run = RunsOf(scenarios[0])[recorded];
         const std::vector<std::string> files = ReplayFiles(run.dir / "replays");
         ASSERT_EQ(files.size(), 1u);
         const std::string file = run.dir / ("replays/" + files[0]);
         // Both replays are the same bytes: the language is in no replay.
-        const LanguageRun& other = runs["score-attack.keys"][1 - recorded];
+        const LanguageRun& other = RunsOf(scenarios[0])[1 - recorded];
         EXPECT_EQ(zt::ReadFile(file), zt::ReadFile(other.dir / ("replays/" + files[0])));
 
         EXPECT_EQ(
