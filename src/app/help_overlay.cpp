@@ -42,7 +42,7 @@ const Words rowLabels[HelpRows] = {{"音楽の音量 / music", "Music volume"},
                                    {"言語 / language", "Language / 言語"}};
 const Words scalingNames[] = {{"なめらか / smooth fit", "Smooth fit"},
                               {"整数倍 / whole multiples", "Whole multiples"}};
-// Each language by its own name, whichever is chosen.
+// The chosen language by its own name.
 const Words languageNames = {"日本語", "English"};
 const Words scalingNote = {"整数倍: くっきり、まわりに縁 / whole multiples: crisp, with borders",
                            "Whole multiples: crisp, with borders"};
@@ -143,9 +143,7 @@ void DrawHelpOverlay() {
         if (row == HelpRowScaling)
             DrawWords(ValueColumn, ry, colour, font18,
                       Say(scalingNames[gSettings.scaling == ScalingWhole ? 1 : 0]));
-        if (row == HelpRowLanguage)
-            DrawWords(ValueColumn, ry, colour, font18,
-                      gLanguage == LanguageEnglish ? languageNames.en : languageNames.ja);
+        if (row == HelpRowLanguage) DrawWords(ValueColumn, ry, colour, font18, Say(languageNames));
     }
     DrawWords(KeyColumn + 20, RowsTop + RowStep * HelpRows, grey, font12, Say(scalingNote));
     DrawCentredText(PanelBottom - 34, cyan, font16, Say(footer));
