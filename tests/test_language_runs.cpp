@@ -60,6 +60,9 @@ std::vector<std::string> ReplayFiles(const std::string& folder) {
     return out;
 }
 
+// On the null backend: every piece of every screen runs, its words included, without the
+// pixels, which keeps whole rounds quick enough for the sanitizer build. The English in the
+// real fonts is measured by test_text_fit and drawn by the runner in test_language.
 struct LanguageRun {
     zt::TempDir dir;
     void Go(const Scenario& s, const char* language) {
@@ -70,7 +73,8 @@ struct LanguageRun {
                                          "--frames",   std::to_string(s.frames),
                                          "--keys",     Compare(s.keys),
                                          "--trace",    dir / "trace",
-                                         "--language", language};
+                                         "--language", language,
+                                         "--null"};
         for (unsigned p = 0; p < s.frames; ++p)
             if (s.Dumped(p)) args.insert(args.end(), {"--dump", std::to_string(p) + ":" + Dump(p)});
         args.insert(args.end(), {"--texts", "400:" + dir / "t400"});
@@ -141,8 +145,8 @@ TEST_F(LanguageRuns, AReplayRecordedInOneLanguageVerifiesAndPlaysInTheOther) {
         for (int watched = 0; watched < 2; ++watched) {
             zt::TempDir dir;
             zt::PrepareMedia(dir);
-            std::vector<std::string> args = {"--dir", dir.path,     "--replay",
-                                             file,    "--language", codes[watched]};
+            std::vector<std::string> args = {"--dir",      dir.path,       "--replay", file,
+                                             "--language", codes[watched], "--null"};
             for (unsigned p = 0; p < passes + 400; p += 10)
                 args.insert(args.end(),
                             {"--dump", std::to_string(p) + ":" + dir / std::to_string(p)});
