@@ -1,6 +1,7 @@
 // zentaris-bench --verify: a full score-attack round played and drawn off-screen as the
 // runner plays it, then the replay it left verified without drawing, in this process and
-// as the command a server would run; the times side by side.
+// as the commands a server would run (the runner's --verify and zentaris-verify); the times
+// side by side.
 #include "verify_bench.h"
 
 #include "bench_support.h"
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -77,20 +79,32 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The verifier as a server runs it: a process of its own, start-up included.
-double CommandMillis(const std::string& replay) {
-    const std::string runner = ProgramFolder() + "/zentaris-headless";
-    char* argv[] = {(char*)runner.c_str(), (char*)"--verify", (char*)replay.c_str(), nullptr};
+// A verifier as a server runs it: a process of its own, start-up included. Its CPU time is
+// the child's own (user and system), from wait4.
+struct CommandCost {
+    double wallMs = -1, cpuMs = -1;
+};
+
+CommandCost RunCommand(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back((char*)a.c_str());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     Clock::time_point t = Clock::now();
     pid_t pid;
     int status = -1;
-    if (posix_spawn(&pid, runner.c_str(), &quiet, nullptr, argv, environ) == 0)
-        waitpid(pid, &status, 0);
+    rusage usage{};
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0)
+        wait4(pid, &status, 0, &usage);
     posix_spawn_file_actions_destroy(&quiet);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Micros(t, Clock::now()) / 1000 : -1;
+    CommandCost c;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return c;
+    c.wallMs = Micros(t, Clock::now()) / 1000;
+    auto ms = [](const timeval& v) { return v.tv_sec * 1000.0 + v.tv_usec / 1000.0; };
+    c.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    return c;
 }
 
 void Line(const char* what, double wallUs, double cpuUs, int passes) {
@@ -127,7 +141,11 @@ int RunVerifyBench(uint32_t seed) {
         fprintf(stderr, "zentaris-bench: %s: %s\n", file.c_str(), error.c_str());
         return 1;
     }
-    std::vector<double> wall, cpu, command;
+    const std::string folderOfPrograms = ProgramFolder();
+    const std::vector<std::string> commands[] = {
+        {folderOfPrograms + "/zentaris-headless", "--verify", file},
+        {folderOfPrograms + "/zentaris-verify", file}};
+    std::vector<double> wall, cpu, commandWall[2], commandCpu[2];
     bool ok = true;
     for (int i = 0; i < 7; ++i) {
         Clock::time_point t = Clock::now();
@@ -135,7 +153,12 @@ int RunVerifyBench(uint32_t seed) {
         ok = VerifyReplay(replay).ok && ok;
         cpu.push_back(CpuMicros() - c);
         wall.push_back(Micros(t, Clock::now()));
-        command.push_back(CommandMillis(file));
+        for (int k = 0; k < 2; ++k) {
+            CommandCost cost = RunCommand(commands[k]);
+            ok = cost.cpuMs >= 0 && ok;
+            commandWall[k].push_back(cost.wallMs);
+            commandCpu[k].push_back(cost.cpuMs);
+        }
     }
     unlink(file.c_str());
     rmdir(folder);
@@ -148,9 +171,14 @@ int RunVerifyBench(uint32_t seed) {
     Line("verified, median of 7", Median(wall), Median(cpu), r.passes);
     Line("verified, best of 7", *std::min_element(wall.begin(), wall.end()),
          *std::min_element(cpu.begin(), cpu.end()), r.passes);
-    printf("  %-34s %8.1f ms wall (median of 7, the process's start included)\n",
-           "zentaris-headless --verify FILE", Median(command));
-    printf("verifying takes 1/%.0f of the drawing's CPU time%s\n", drawn.cpuUs / Median(cpu),
-           ok ? "" : "; THE REPLAY DID NOT VERIFY");
+    const char* names[] = {"zentaris-headless --verify FILE", "zentaris-verify FILE"};
+    for (int k = 0; k < 2; ++k)
+        printf("  %-34s %8.1f ms wall %8.1f ms CPU  (medians of 7, the process's start "
+               "included)\n",
+               names[k], Median(commandWall[k]), Median(commandCpu[k]));
+    printf("verifying takes 1/%.0f of the drawing's CPU time in this process, 1/%.0f as "
+           "zentaris-verify%s\n",
+           drawn.cpuUs / Median(cpu), drawn.cpuUs / 1000 / Median(commandCpu[1]),
+           ok ? "" : "; A REPLAY DID NOT VERIFY");
     return ok ? 0 : 1;
 }

@@ -53,6 +53,7 @@ BackfillCounts FillPlayIds(ConnectionPool& pool, RunStore& store, const std::str
                 case SettleOutcome::Kept:
                     ++counts.kept;
                     break;
+                case SettleOutcome::TookOver: // the displaced copy was counted as kept
                 case SettleOutcome::Superseded:
                     ++counts.superseded;
                     break;

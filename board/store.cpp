@@ -188,7 +188,7 @@ SettleOutcome RunStore::SettlePlayId(int64_t id, const std::optional<std::string
         } else {
             if (!holder.empty()) Supersede(tx, holder[0][0].as<int64_t>(), id);
             tx.exec_params("UPDATE runs SET play_id = $2 WHERE id = $1", id, key);
-            outcome = SettleOutcome::Kept;
+            outcome = holder.empty() ? SettleOutcome::Kept : SettleOutcome::TookOver;
         }
     }
     tx.exec_params("DELETE FROM runs_awaiting_play_id WHERE id = $1", id);

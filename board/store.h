@@ -62,7 +62,8 @@ class ConnectionPool {
 enum class InsertOutcome { Stored, Duplicate };
 // What became of a run stored before plays had identities, once its play is known.
 enum class SettleOutcome {
-    Kept,       // it holds its play (any later copy went to superseded_runs)
+    Kept,       // it holds its play
+    TookOver,   // it holds its play, and the later copy that held it went to superseded_runs
     Superseded, // an earlier run holds the play: moved to superseded_runs
     Unknown,    // its replay names no play (no longer readable): kept without one
     Gone        // removed meanwhile

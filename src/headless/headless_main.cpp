@@ -19,6 +19,7 @@
 #include "replay/replay_state.h"
 #include "replay/replay_store.h"
 #include "scoring/scoring.h"
+#include "verify/verify_command.h"
 
 #include <cerrno>
 #include <climits>
@@ -172,48 +173,6 @@ void AfterPass(unsigned int pass, void* context) {
     }
 }
 
-// The name as JSON: CP-932 letters, the half-width middle dot as its Unicode character.
-std::string NameJson(const Replay& replay) {
-    if (!replay.named) return "null";
-    std::string s = "\"";
-    for (int c : replay.name) s += c == 165 ? "\uff65" : std::string(1, (char)c);
-    return s + "\"";
-}
-
-std::string JsonText(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        s += (unsigned char)c < 0x20 ? ' ' : c;
-    }
-    return s + "\"";
-}
-
-// --verify: the round played again without drawing, one JSON line; 0 when it holds, 1 when
-// a hash or a result differs, 2 when the file cannot be read.
-int Verify(const std::string& path, PlatformConfig config) {
-    config.backend = PlatformBackend::Null; // no window, sound or media: the rules alone
-    PlatformConfigure(config);
-    InitMedia();
-    static Replay replay;
-    std::string error;
-    if (!ReadReplayFile(path, replay, error)) {
-        fprintf(stderr, "zentaris-headless: %s: %s\n", path.c_str(), error.c_str());
-        printf("{\"ok\":false,\"error\":%s}\n", JsonText(error).c_str());
-        return 2;
-    }
-    const Verdict v = VerifyReplay(replay);
-    const ReplayResults& r = v.results;
-    printf("{\"ok\":%s,\"finalScore\":%u,\"score\":%u,\"maxCombo\":%d,\"maxFrameAverage\":%d,"
-           "\"eaten\":%d,\"endReason\":%d,\"passes\":%d,\"paramCode\":%d,\"name\":%s,"
-           "\"firstBadPass\":%s,\"storyStep\":%d,\"simulationVersion\":%d,\"playId\":\"%s\"}\n",
-           v.ok ? "true" : "false", r.finalScore, r.score, r.maxCombo, r.maxFrameAverage,
-           r.eatenCount, r.endReason, r.passes, ReplayParamCode(replay), NameJson(replay).c_str(),
-           v.ok ? "null" : std::to_string(v.firstBadPass).c_str(), replay.storyStep,
-           replay.simulationVersion, PlayId(replay).c_str());
-    return v.ok ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -279,7 +238,7 @@ int main(int argc, char** argv) {
         Usage("--shot needs pixels, and --null draws none");
     if (!verifyFile.empty()) {
         if (argc != 3) Usage("--verify takes no other options");
-        return Verify(verifyFile, config);
+        return VerifyCommand("zentaris-headless", verifyFile, config);
     }
     static Replay watched;
     if (!replayFile.empty()) {

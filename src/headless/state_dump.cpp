@@ -291,13 +291,18 @@ template <typename S> constexpr bool Covers() {
     return (end + alignof(S) - 1) / alignof(S) * alignof(S) == sizeof(S);
 }
 
-template <typename S> void PutObject(FILE* out, const void* v) {
+// A struct's list, checked against the struct.
+template <typename S> constexpr const auto& FieldsOf() {
     static_assert(std::is_standard_layout_v<S>, "fields are found by offsetof");
     static_assert(Covers<S>(), "a field of the struct is missing from its list");
+    return Fields<S>::list;
+}
+
+template <typename S> void PutObject(FILE* out, const void* v) {
     const char* base = static_cast<const char*>(v);
     bool first = true;
     fputc('{', out);
-    for (const Field& f : Fields<S>::list) {
+    for (const Field& f : FieldsOf<S>()) {
         fprintf(out, "%s\"%s\": ", first ? "" : ", ", f.key);
         f.write(out, base + f.offset);
         first = false;
@@ -327,9 +332,7 @@ struct Json {
     }
     // Every field of a state struct at the top level, in its list's order.
     template <typename S> void Members(const S& s) {
-        static_assert(std::is_standard_layout_v<S>, "fields are found by offsetof");
-        static_assert(Covers<S>(), "a field of the struct is missing from its list");
-        for (const Field& f : Fields<S>::list) {
+        for (const Field& f : FieldsOf<S>()) {
             Key(f.key);
             f.write(out, reinterpret_cast<const char*>(&s) + f.offset);
         }

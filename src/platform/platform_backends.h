@@ -3,10 +3,17 @@
 // argument checks, the trace, the text capture, the music name, the brightness, the
 // random numbers) and hand the rest to these.
 //
-//              video    input    renderer  audio               clock
-//   Window     window   devices  software  mixer, device       real
-//   Offscreen  none     script   software  mixer, no device *  virtual (or real)
-//   Null       none     script   null      null                virtual (or real)
+// The core (everything here but the SDL files) builds without SDL: the handles, the software
+// back buffer and its drawing, the null backend, the clocks, the random numbers and the
+// text formatting. A program links it in one of three flavours, each with its own
+// ChooseBackends: SDL (the window and the off-screen runner), null only (the verifier), or
+// the browser's.
+//
+//   SDL flavour  video    input    renderer            audio               clock
+//   Window       window   devices  software, SDL_image  mixer, device       real
+//                                  and SDL_ttf
+//   Offscreen    none     script   as the window's     mixer, no device *  virtual (or real)
+//   Null         none     script   null                null                virtual (or real)
 //
 //   * unless SDL_AUDIODRIVER names one
 #pragma once
@@ -18,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -39,6 +47,8 @@ class Video {
     virtual void SetShape(bool fullscreen, int width, int height) = 0;
     virtual void GetShape(bool& fullscreen, int& width, int& height) = 0;
     virtual void SetScaling(bool wholeMultiples) = 0;
+    // A file dropped on the window since the last call, oldest first.
+    virtual bool TakeDroppedFile(std::string&) { return false; }
 };
 
 // The four directions, Escape, and the confirm, pause and help keys.
@@ -107,6 +117,61 @@ class Clock {
     virtual void Pause(bool paused) = 0;
 };
 
+// What the software renderer takes from a library: pictures decoded, a frame saved.
+class PictureCodec {
+  public:
+    virtual ~PictureCodec() = default;
+    virtual void Start() {}
+    virtual void End() {}
+    // 0xAARRGGBB, straight alpha; false (said on stderr) when the file cannot be read.
+    virtual bool Decode(const char* path, int& w, int& h, std::vector<uint32_t>& px) = 0;
+    // The 640x480 frame as a PNG; -1 when it cannot be written.
+    virtual int SavePng(const char* path, const uint32_t* rgb) = 0;
+};
+
+// A string's two coverage masks: the glyphs one pixel fatter (drawn black) and the glyphs
+// themselves (drawn in the text's colour one pixel right and down of the first).
+struct TextMasks {
+    int outlineW = 0, outlineH = 0, innerW = 0, innerH = 0;
+    std::vector<uint8_t> outline, inner;
+    bool thicken = false; // small bold: the inner glyphs thickened by half a pixel
+};
+
+// Text in the system's Japanese faces, fixed-pitch or proportional; fonts by the public
+// calls' handles.
+class TextFace {
+  public:
+    virtual ~TextFace() = default;
+    virtual void Start() = 0;
+    virtual void End() = 0;
+    virtual bool OpenFont(int handle, int size, int thickness, FontFace face) = 0;
+    virtual bool Render(int handle, const std::string& text, TextMasks& out) = 0;
+    virtual int Measure(int handle, const std::string& text) = 0;
+};
+
+// A clock over a real one (the machine's, the page's): the game's time is the real time less
+// the time spent paused, so its frames stay on their own grid across a pause and its timers
+// lose nothing.
+class PausingClock : public Clock {
+  public:
+    int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
+    void Pause(bool p) override {
+        if (p == paused) return;
+        paused = p;
+        if (paused)
+            pausedAt = Real();
+        else
+            pausedFor += Real() - pausedAt;
+    }
+
+  protected:
+    virtual int64_t Real() = 0;
+    bool paused = false;
+
+  private:
+    int64_t pausedAt = 0, pausedFor = 0;
+};
+
 struct Backends {
     std::unique_ptr<Video> video;
     std::unique_ptr<Input> input;
@@ -115,20 +180,31 @@ struct Backends {
     std::unique_ptr<Clock> clock;
 };
 
-// SDL (platform_window.cpp, platform_draw.cpp, platform_audio.cpp).
-std::unique_ptr<Video> MakeWindowVideo();
-std::unique_ptr<Input> MakeDeviceInput();
-std::unique_ptr<Renderer> MakeSoftwareRenderer();
-std::unique_ptr<Audio> MakeMixerAudio(bool deviceOnlyIfNamed);
-// No SDL (platform_null.cpp, platform_clock.cpp).
+// The backends for the configured PlatformBackend, defined once in each flavour.
+Backends ChooseBackends(const PlatformConfig& config);
+
+// The core (platform_null.cpp, platform_clock.cpp, platform_software.cpp).
 std::unique_ptr<Video> MakeNoVideo();
 std::unique_ptr<Input> MakeScriptInput();
 std::unique_ptr<Renderer> MakeNullRenderer();
 std::unique_ptr<Audio> MakeNullAudio();
 std::unique_ptr<Clock> MakeRealClock();
 std::unique_ptr<Clock> MakeVirtualClock();
+std::unique_ptr<Renderer> MakeSoftwareRenderer(std::unique_ptr<PictureCodec> codec,
+                                               std::unique_ptr<TextFace> text);
+// Text from the glyph atlases zentaris-web-media makes (media/glyphs-SIZE-THICKNESS.png and
+// .txt, the proportional face's media/glyphs-p-SIZE-THICKNESS), decoded by `codec`
+// (platform_atlas_text.cpp).
+std::unique_ptr<TextFace> MakeAtlasText(std::unique_ptr<PictureCodec> codec);
 
-// SDL itself, started by the first SDL backend and quit after the last (platform_sdl.cpp).
+// SDL (platform_window.cpp, platform_sdl_image.cpp, platform_ttf_text.cpp,
+// platform_mixer_audio.cpp, platform_sdl.cpp).
+std::unique_ptr<Video> MakeWindowVideo();
+std::unique_ptr<Input> MakeDeviceInput();
+std::unique_ptr<PictureCodec> MakeSdlPictureCodec();
+std::unique_ptr<TextFace> MakeTtfText();
+std::unique_ptr<Audio> MakeMixerAudio(bool deviceOnlyIfNamed);
+// SDL itself, started by the first SDL backend and quit after the last.
 void SdlAcquire();
 void SdlRelease();
 

@@ -3,9 +3,9 @@
 // same grid without waiting, so runs never depend on how fast the machine is.
 #include "platform/platform_internal.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace plat {
 namespace {
@@ -13,22 +13,19 @@ namespace {
 constexpr double TickExact = 1000000.0 / 60.0;
 constexpr int64_t VirtualDay = 1767225600; // 2026-01-01 00:00 UTC
 
-int64_t NextTick(int64_t nowUs) {
-    // First tick of the 60 Hz grid at least 1 ms from now.
-    int64_t k = (int64_t)((double)(nowUs + 1000) / TickExact);
-    while ((int64_t)(k * TickExact) < nowUs + 1000) ++k;
-    return (int64_t)(k * TickExact);
+// nanosleep rather than std::this_thread: the WebAssembly C++ library has no threads.
+void SleepMicros(int64_t us) {
+    if (us <= 0) return;
+    timespec t{(time_t)(us / 1000000), (long)(us % 1000000 * 1000)};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {}
 }
 
-// The game's time is the real time less the time spent paused, so its frames stay on their
-// own grid across a pause and its timers lose nothing.
-class RealClock : public Clock {
+class RealClock : public PausingClock {
   public:
-    int64_t NowMicros() override { return (paused ? pausedAt : Real()) - pausedFor; }
     int64_t UnixSeconds() override { return (int64_t)time(nullptr); }
     void AwaitFlip() override {
         int64_t now = paused ? Real() : NowMicros(), target = NextTick(now);
-        std::this_thread::sleep_for(std::chrono::microseconds(target - now));
+        SleepMicros(target - now);
     }
     void Wait(int ms, Video& video) override {
         int64_t end = NowMicros() + (int64_t)ms * 1000;
@@ -36,28 +33,17 @@ class RealClock : public Clock {
             video.PumpMessages();
             int64_t left = end - NowMicros();
             if (left <= 0) break;
-            std::this_thread::sleep_for(std::chrono::microseconds(left < 5000 ? left : 5000));
+            SleepMicros(left < 5000 ? left : 5000);
         }
     }
 
-    void Pause(bool p) override {
-        if (p == paused) return;
-        paused = p;
-        if (paused)
-            pausedAt = Real();
-        else
-            pausedFor += Real() - pausedAt;
-    }
-
   private:
-    int64_t Real() {
+    int64_t Real() override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - start)
             .count();
     }
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    bool paused = false;
-    int64_t pausedAt = 0, pausedFor = 0;
 };
 
 // Paused, it does not move at all: the paused frames take no time of the game's.
@@ -77,6 +63,13 @@ class VirtualClock : public Clock {
 };
 
 } // namespace
+
+int64_t NextTick(int64_t nowUs) {
+    // First tick of the 60 Hz grid at least 1 ms from now.
+    int64_t k = (int64_t)((double)(nowUs + 1000) / TickExact);
+    while ((int64_t)(k * TickExact) < nowUs + 1000) ++k;
+    return (int64_t)(k * TickExact);
+}
 
 std::unique_ptr<Clock> MakeRealClock() {
     return std::make_unique<RealClock>();

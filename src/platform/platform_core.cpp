@@ -2,6 +2,7 @@
 // runner's controls and the trace.
 #include "platform/platform_internal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -31,18 +32,6 @@ namespace {
 Backends NullBackends() {
     return {MakeNoVideo(), MakeScriptInput(), MakeNullRenderer(), MakeNullAudio(),
             MakeVirtualClock()};
-}
-
-Backends ChosenBackends() {
-    PlatformBackend b = config.backend;
-    bool window = b == PlatformBackend::Window;
-    Backends s;
-    s.video = window ? MakeWindowVideo() : MakeNoVideo();
-    s.input = window ? MakeDeviceInput() : MakeScriptInput();
-    s.renderer = b == PlatformBackend::Null ? MakeNullRenderer() : MakeSoftwareRenderer();
-    s.audio = b == PlatformBackend::Null ? MakeNullAudio() : MakeMixerAudio(!window);
-    s.clock = window || config.realtime ? MakeRealClock() : MakeVirtualClock();
-    return s;
 }
 
 std::string windowTitle = "Zentaris";
@@ -91,6 +80,22 @@ void LogMissing(const char* what, const std::string& name, const char* detail) {
     if (!reported.insert(std::string(what) + " " + name).second) return;
     fprintf(stderr, "zentaris: missing %s %s%s%s\n", what, name.c_str(), detail ? ": " : "",
             detail ? detail : "");
+}
+
+PictureBox FitPicture(int outW, int outH, bool whole) {
+    int scale = std::min(outW / ScreenWidth, outH / ScreenHeight);
+    int w, h;
+    if (whole && scale >= 1) {
+        w = ScreenWidth * scale;
+        h = ScreenHeight * scale;
+    } else if ((long long)outW * ScreenHeight <= (long long)outH * ScreenWidth) {
+        w = outW; // narrower than 4:3: bars above and below
+        h = (int)((long long)outW * ScreenHeight / ScreenWidth);
+    } else {
+        h = outH;
+        w = (int)((long long)outH * ScreenWidth / ScreenHeight);
+    }
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 } // namespace plat
@@ -147,7 +152,7 @@ int InitMedia() {
     if (mediaStarted) EndMedia(); // a second start begins afresh
     if (!config.seeded)
         SeedRandomWord((uint32_t)std::chrono::system_clock::now().time_since_epoch().count());
-    backends = ChosenBackends();
+    backends = ChooseBackends(config);
     paused = false;
     backends.video->SetShape(startFullscreen, startWidth, startHeight);
     backends.video->SetScaling(wholeMultiples);
@@ -238,6 +243,10 @@ void PlatformSetWindowShape(bool fullscreen, int width, int height) {
 
 void PlatformGetWindowShape(bool& fullscreen, int& width, int& height) {
     backends.video->GetShape(fullscreen, width, height);
+}
+
+bool PlatformTakeDroppedFile(std::string& path) {
+    return backends.video->TakeDroppedFile(path);
 }
 
 bool PlatformWindowInactive() {

@@ -43,6 +43,9 @@ const std::string& FormatText(const char* format, va_list* ap);
 // The size a live font was created with, 0 for an invalid handle.
 int FontSize(int handle);
 
+// The first tick of the 60 Hz frame grid at least 1 ms after `nowUs` (platform_clock.cpp).
+int64_t NextTick(int64_t nowUs);
+
 // Media calls' own tables, emptied by EndMedia.
 void ForgetMedia();
 

@@ -1,6 +1,5 @@
-// The software renderer's pieces shared by its two files: pictures and shapes
-// (platform_draw.cpp) and text (platform_text.cpp). Both draw on the CPU into the one
-// back buffer, so the window and the off-screen runner give the same pixels.
+// The software renderer's pieces: pictures and shapes drawn on the CPU into the one back
+// buffer (platform_software.cpp), so every backend that draws gives the same pixels.
 #pragma once
 
 #include "platform/platform_internal.h"
@@ -25,12 +24,13 @@ inline uint32_t Shade(uint32_t c) {
     return (r << 16) | (g << 8) | b;
 }
 
-// Text in the system's Japanese faces, fixed-pitch or proportional, outlined one pixel in
-// black.
-void StartText();
-void EndText();
-bool OpenTextFont(int handle, int size, int thickness, FontFace face);
-int DrawTextAt(int x, int y, uint32_t colour, int font, const std::string& text);
-int MeasureTextWidth(int font, const std::string& text);
+// Outlined text as one picture (0xAARRGGBB): the outline black, the glyphs in `colour` over
+// it one pixel right and down. Its top-left goes one pixel up and left of the text's.
+struct TextImage {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    uint64_t lastUsed = 0;
+};
+void ComposeText(const TextMasks& masks, uint32_t colour, TextImage& out);
 
 } // namespace plat

@@ -327,6 +327,13 @@ class WindowVideo : public Video {
     }
 
     void SetScaling(bool whole) override { wholeMultiples = whole; }
+
+    bool TakeDroppedFile(std::string& path) override {
+        if (droppedFiles.empty()) return false;
+        path = droppedFiles.front();
+        droppedFiles.erase(droppedFiles.begin());
+        return true;
+    }
 };
 
 class DeviceInput : public Input {
@@ -379,22 +386,6 @@ class DeviceInput : public Input {
 
 } // namespace
 
-PictureBox FitPicture(int outW, int outH, bool whole) {
-    int scale = std::min(outW / ScreenWidth, outH / ScreenHeight);
-    int w, h;
-    if (whole && scale >= 1) {
-        w = ScreenWidth * scale;
-        h = ScreenHeight * scale;
-    } else if ((long long)outW * ScreenHeight <= (long long)outH * ScreenWidth) {
-        w = outW; // narrower than 4:3: bars above and below
-        h = (int)((long long)outW * ScreenHeight / ScreenWidth);
-    } else {
-        h = outH;
-        w = (int)((long long)outH * ScreenWidth / ScreenHeight);
-    }
-    return {(outW - w) / 2, (outH - h) / 2, w, h};
-}
-
 std::unique_ptr<Video> MakeWindowVideo() {
     return std::make_unique<WindowVideo>();
 }
@@ -406,11 +397,4 @@ std::unique_ptr<Input> MakeDeviceInput() {
 
 void PlatformShowMessage(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zentaris", text, nullptr);
-}
-
-bool PlatformTakeDroppedFile(std::string& path) {
-    if (plat::droppedFiles.empty()) return false;
-    path = plat::droppedFiles.front();
-    plat::droppedFiles.erase(plat::droppedFiles.begin());
-    return true;
 }

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,8 +220,20 @@ bool DecodeReplay(const uint8_t* data, size_t size, Replay& out, std::string& er
 }
 
 bool ReadReplayFile(const std::string& path, Replay& out, std::string& error) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return Fail(error, strerror(errno));
+    // Opened without waiting, and read only when it is a plain file: a FIFO or a device
+    // could keep the reader waiting for ever.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(error, strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return Fail(error, "not a regular file");
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return Fail(error, strerror(errno));
+    }
     // One byte more than a replay may have tells a file that is too large.
     static uint8_t buf[MaxReplayBytes + 1];
     size_t n = fread(buf, 1, sizeof buf, f);

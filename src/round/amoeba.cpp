@@ -1,6 +1,7 @@
 #include "round/round_state.h"
 
 #include "platform/platform.h"
+#include "round/degree_table.h"
 #include "round/reach.h"
 #include "round/steering.h"
 
@@ -42,9 +43,8 @@ const BodyAngles bodyAngles = [] {
     BodyAngles t;
     const int step = 360 / (amoebaPointCount - 1);
     for (int i = 0; i < amoebaPointCount; ++i) {
-        double a = DegToRad((float)(i * step));
-        t.cos[i] = std::cos(a);
-        t.sin[i] = std::sin(a);
+        t.cos[i] = CosDegrees(i * step);
+        t.sin[i] = SinDegrees(i * step);
     }
     return t;
 }();

@@ -3,6 +3,7 @@
 #include "base/session_state.h"
 #include "base/story_steps.h"
 #include "platform/platform.h"
+#include "round/degree_table.h"
 
 #include <cmath>
 
@@ -52,9 +53,10 @@ void ResetRound() {
 
     int step = 360 / (amoebaPointCount - 1);
     for (int i = 0; i < amoebaPointCount; ++i) {
-        double a = DegToRad((float)(i * step));
-        gRound.amoebaBody[i].x = (float)(gRound.amoebaX + std::cos(a) * gRound.amoebaStamina);
-        gRound.amoebaBody[i].y = (float)(gRound.amoebaY + std::sin(a) * gRound.amoebaStamina);
+        gRound.amoebaBody[i].x =
+            (float)(gRound.amoebaX + CosDegrees(i * step) * gRound.amoebaStamina);
+        gRound.amoebaBody[i].y =
+            (float)(gRound.amoebaY + SinDegrees(i * step) * gRound.amoebaStamina);
     }
 
     for (Bacterium& b : gRound.bacteria) b.age = 0;
@@ -62,9 +64,9 @@ void ResetRound() {
     for (int j = 0; j < 650; ++j) {
         Bacterium& b = gRound.bacteria[j];
         int r = 100 + RandomUpTo(50);
-        double a = DegToRad((float)RandomUpTo(360));
-        b.x = (float)(DishX + std::cos(a) * r);
-        b.y = (float)(DishY + std::sin(a) * r);
+        int angle = RandomUpTo(360);
+        b.x = (float)(DishX + CosDegrees(angle) * r);
+        b.y = (float)(DishY + SinDegrees(angle) * r);
         b.age = 2 * RandomUpTo(50);
         b.colour = GreenOnly() ? Green : 1 + RandomUpTo(2);
         if (b.age > 0) CountColour(b.colour, +1);

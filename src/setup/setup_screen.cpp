@@ -5,6 +5,7 @@
 #include "base/setup_state.h"
 #include "base/story_steps.h"
 #include "platform/platform.h"
+#include "round/degree_table.h"
 #include "round/round_state.h"
 #include "round/steering.h"
 #include "setup/adviser_english.h"
@@ -54,7 +55,7 @@ void DrawAdviserLines() {
 }
 
 void DrawCursor() {
-    double s = std::sin(DegToRad((float)((gSession.frameCounter % 60u) * 6u)));
+    double s = SinDegrees((int)((gSession.frameCounter % 60u) * 6u));
     unsigned int colour = MakeColor((int)(200 + 20 * s), (int)(100 - 50 * s), 50);
     int y = gSetup.setupCursorY;
     DrawTri(180, y, 180, y + 24, 200, y + 12, colour, 1);

@@ -6,6 +6,7 @@
 #include "base/story_steps.h"
 #include "platform/platform.h"
 #include "records/records_state.h"
+#include "round/degree_table.h"
 #include "round/round_state.h"
 #include "story/story_english.h"
 #include "story/story_script.h"
@@ -201,10 +202,10 @@ void OpponentTurnEnds(const ScriptStep& s) {
 
 // The two colours of the retry panel, cycling every 36 frames.
 void RetryColours(unsigned int& a, unsigned int& b) {
-    double angle = DegToRad((float)((gSession.frameCounter % 36u) * 10u));
-    a = MakeColor((int)(150 + 100 * std::sin(angle)), (int)(200 + 50 * std::cos(angle)),
-                  (int)(150 - 100 * std::sin(angle)));
-    b = MakeColor((int)(150 + 100 * std::cos(angle)), 200, (int)(150 - 100 * std::cos(angle)));
+    int angle = (int)((gSession.frameCounter % 36u) * 10u);
+    double s = SinDegrees(angle), c = CosDegrees(angle);
+    a = MakeColor((int)(150 + 100 * s), (int)(200 + 50 * c), (int)(150 - 100 * s));
+    b = MakeColor((int)(150 + 100 * c), 200, (int)(150 - 100 * c));
 }
 
 void DrawEnglishRetryPanel(unsigned int colourA, unsigned int colourB) {

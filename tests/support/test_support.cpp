@@ -213,7 +213,12 @@ static std::string Quote(const std::string& s) {
 
 int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile,
                 const std::string& stdoutFile) {
-    std::string cmd = Quote(ZENTARIS_HEADLESS);
+    return RunProgram(ZENTARIS_HEADLESS, args, stderrFile, stdoutFile);
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& stderrFile, const std::string& stdoutFile) {
+    std::string cmd = Quote(program);
     for (const std::string& a : args) cmd += " " + Quote(a);
     cmd += " 2>" + (stderrFile.empty() ? std::string("/dev/null") : Quote(stderrFile));
     if (!stdoutFile.empty()) cmd += " >" + Quote(stdoutFile);

@@ -59,6 +59,9 @@ void StartGameIn(const TempDir& dir, unsigned int seed);
 // stderr goes to `stderrFile` when given, stdout to `stdoutFile`.
 int RunHeadless(const std::vector<std::string>& args, const std::string& stderrFile = "",
                 const std::string& stdoutFile = "");
+// The same for another program of the build (ZENTARIS_VERIFY, ...).
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& stderrFile = "", const std::string& stdoutFile = "");
 
 // Writes a key script into dir and returns its path.
 std::string KeyScript(const TempDir& dir, const std::string& text,

@@ -1,14 +1,15 @@
-// The software renderer of the window and the off-screen runner: pictures and shapes
-// drawn into the back buffer, with the brightness applied as they are drawn. Drawing on the
-// CPU keeps the two pixel-identical and makes the thousands of single pixels of the dish
-// cheap.
+// The software renderer of the window, the off-screen runner and the browser: pictures,
+// shapes and text drawn into the back buffer, with the brightness applied as they are
+// drawn. Drawing on the CPU keeps them pixel-identical and makes the thousands of single
+// pixels of the dish cheap. Pictures are decoded and text rendered by the flavour's codec
+// and text face.
 #include "platform/platform_software.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -38,25 +39,6 @@ void MeasureSpans(Image& img) {
         img.spans.first[y] = first < 0 ? img.w : first;
         img.spans.last[y] = last;
     }
-}
-
-bool Decode(const char* path, Image& out) {
-    SDL_Surface* raw = IMG_Load(ResolvePath(path).c_str());
-    if (!raw) {
-        LogMissing("picture", GameName(path));
-        return false;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return false;
-    out.w = s->w;
-    out.h = s->h;
-    out.px.resize((size_t)s->w * s->h);
-    for (int y = 0; y < s->h; ++y)
-        memcpy(&out.px[(size_t)y * s->w], (const uint8_t*)s->pixels + (size_t)y * s->pitch,
-               (size_t)s->w * 4);
-    SDL_FreeSurface(s);
-    return true;
 }
 
 inline void Put(int x, int y, uint32_t shaded) {
@@ -228,19 +210,53 @@ void Tri(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, bool f
     }
 }
 
+// Rendered strings are cached by (font, colour, text): rendering outlined text every frame
+// would cost more than all the rest of a frame.
+class TextCache {
+  public:
+    const TextImage* Get(TextFace& face, int font, uint32_t colour, const std::string& text) {
+        char head[32];
+        snprintf(head, sizeof head, "%d:%u:", font, colour);
+        key.assign(head).append(text);
+        auto it = cache.find(key);
+        if (it != cache.end()) {
+            it->second.lastUsed = flipCount;
+            return &it->second;
+        }
+        if (cache.size() >= SoftLimit) {
+            // Drop what was not used in this frame or the last one.
+            for (auto i = cache.begin(); i != cache.end();)
+                i = i->second.lastUsed + 1 < flipCount ? cache.erase(i) : std::next(i);
+        }
+        TextImage img;
+        if (face.Render(font, text, masks)) ComposeText(masks, colour, img);
+        img.lastUsed = flipCount;
+        return &cache.emplace(key, std::move(img)).first->second;
+    }
+    void Clear() { cache.clear(); }
+
+  private:
+    static constexpr size_t SoftLimit = 768;
+    std::unordered_map<std::string, TextImage> cache;
+    std::string key; // reused: a hit allocates nothing
+    TextMasks masks;
+};
+
 class SoftwareRenderer : public Renderer {
   public:
+    SoftwareRenderer(std::unique_ptr<PictureCodec> codec, std::unique_ptr<TextFace> text)
+        : codec(std::move(codec)), text(std::move(text)) {}
+
     void Start() override {
-        SdlAcquire();
         memset(backBuffer, 0, sizeof backBuffer);
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        StartText();
+        codec->Start();
+        text->Start();
     }
     void End() override {
-        EndText();
+        texts.Clear();
+        text->End();
         images.clear();
-        IMG_Quit();
-        SdlRelease();
+        codec->End();
     }
 
     bool LoadImage(int handle, const char* path) override {
@@ -310,26 +326,25 @@ class SoftwareRenderer : public Renderer {
     }
 
     bool OpenFont(int handle, int size, int thickness, FontFace face) override {
-        return OpenTextFont(handle, size, thickness, face);
+        return text->OpenFont(handle, size, thickness, face);
     }
-    int DrawText(int x, int y, uint32_t colour, int font, const std::string& text) override {
-        return DrawTextAt(x, y, colour, font, text);
+    int DrawText(int x, int y, uint32_t colour, int font, const std::string& s) override {
+        const TextImage* img = texts.Get(*text, font, colour, s);
+        if (img->px.empty()) return -1;
+        BlitPixels(img->px.data(), img->w, img->h, x - 1, y - 1, true, false);
+        return 0;
     }
-    int MeasureText(int font, const std::string& text) override {
-        return MeasureTextWidth(font, text);
-    }
+    int MeasureText(int font, const std::string& s) override { return text->Measure(font, s); }
 
-    int SaveFrame(const char* pngPath) override {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-            backBuffer, ScreenWidth, ScreenHeight, 32, ScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-        if (!s) return -1;
-        int r = IMG_SavePNG(s, pngPath);
-        SDL_FreeSurface(s);
-        return r == 0 ? 0 : -1;
-    }
+    int SaveFrame(const char* pngPath) override { return codec->SavePng(pngPath, backBuffer); }
 
   private:
+    std::unique_ptr<PictureCodec> codec;
+    std::unique_ptr<TextFace> text;
+    TextCache texts;
     std::vector<Image> images; // by handle; the media calls check handles
+
+    bool Decode(const char* path, Image& out) { return codec->Decode(path, out.w, out.h, out.px); }
 
     void Keep(int handle, Image&& img) {
         MeasureSpans(img);
@@ -344,8 +359,34 @@ class SoftwareRenderer : public Renderer {
 
 } // namespace
 
-std::unique_ptr<Renderer> MakeSoftwareRenderer() {
-    return std::make_unique<SoftwareRenderer>();
+void ComposeText(const TextMasks& m, uint32_t colour, TextImage& img) {
+    img.w = m.outlineW;
+    img.h = m.outlineH;
+    img.px.resize((size_t)img.w * img.h);
+    for (size_t i = 0; i < img.px.size(); ++i) img.px[i] = (uint32_t)m.outline[i] << 24;
+    const uint32_t rgb = colour & 0xFFFFFF;
+    const int innerW = m.innerW + (m.thicken ? 1 : 0);
+    for (int y = 0; y < m.innerH && y + 1 < img.h; ++y) {
+        const uint8_t* row = &m.inner[(size_t)y * m.innerW];
+        for (int x = 0; x < innerW && x + 1 < img.w; ++x) {
+            uint32_t sa = x < m.innerW ? row[x] : 0;
+            if (m.thicken) { // each pixel keeps the stronger of its own and half its left's
+                uint32_t left = x > 0 ? row[x - 1] / 2u : 0;
+                if (left > sa) sa = left;
+            }
+            if (!sa) continue;
+            uint32_t& d = img.px[(size_t)(y + 1) * img.w + x + 1];
+            uint32_t da = d >> 24;
+            uint32_t outA = sa + da * (255 - sa) / 255;
+            auto ch = [&](int sh) { return (((rgb >> sh) & 255) * sa / outA) & 255; };
+            d = (outA << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+        }
+    }
+}
+
+std::unique_ptr<Renderer> MakeSoftwareRenderer(std::unique_ptr<PictureCodec> codec,
+                                               std::unique_ptr<TextFace> text) {
+    return std::make_unique<SoftwareRenderer>(std::move(codec), std::move(text));
 }
 
 } // namespace plat

@@ -1,0 +1,116 @@
+// zentaris-web-bench: the web build in headless Chromium on loopback. A 4000-pass round
+// (every level of the chase steer, time running out) watched in the page:
+// - stepped on the virtual clock as fast as the page can: turns a second, and the time a
+//   turn takes, the game's pass and the present to the canvas;
+// - on the page's own clock as a viewer sees it: frames shown a second, frames late by a
+//   tick or more, the time from the page's load to its first frame, and the bytes fetched;
+// - the sizes of the module and of what a first watch loads, plain and gzip-compressed.
+// It leaves build/web-bench-page.png, the page as shown, to look at.
+#include "support/browser.h"
+#include "support/replay_maker.h"
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+long Gzipped(const std::string& path) {
+    std::string cmd = "gzip -9 -c '" + path + "' | wc -c";
+    FILE* p = popen(cmd.c_str(), "r");
+    long n = -1;
+    if (p && fscanf(p, "%ld", &n) != 1) n = -1;
+    if (p) pclose(p);
+    return n;
+}
+
+long Bytes(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    fseek(f, 0, SEEK_END);
+    long n = ftell(f);
+    fclose(f);
+    return n;
+}
+
+} // namespace
+
+int main() {
+    const std::string web = ZENTARIS_WEB_DIR;
+    if (!zt::FileExists(web + "/manifest.json") || !zt::HaveChromium()) {
+        fprintf(stderr, "zentaris-web-bench: needs the web build (%s) and chromium\n", web.c_str());
+        return 1;
+    }
+    zt::TempDir dir;
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    const int levels[5] = {5, 5, 5, 1, 1};
+    const Replay replay = zt::MakeReplay(2, levels, 0, zt::ChaseNearest);
+    zt::WriteFile(dir / "round.ztr", zt::ReplayBytes(replay));
+    zt::StaticServer server({{"/", web}, {"/t", dir.path}});
+    zt::Browser browser;
+    if (!browser.Ready()) return 1;
+
+    // As fast as the page can: 2000 turns of the round on the virtual clock.
+    if (!browser.Open(server.Url("/watch.html?test&replay=/t/round.ztr"))) return 1;
+    browser.Evaluate("zentaris.start()");
+    const int turns = 2000;
+    nlohmann::json fast =
+        browser.Evaluate("(() => { const t0 = performance.now(), before = zentaris.timing();"
+                         " const s0 = before.stepMs, p0 = before.presentMs;"
+                         " zentaris.step(" +
+                         std::to_string(turns) +
+                         ");"
+                         " const t = zentaris.timing();"
+                         " return { ms: performance.now() - t0, step: t.stepMs - s0, present: "
+                         "t.presentMs - p0 }; })()");
+    const double ms = fast["ms"], stepMs = fast["step"], presentMs = fast["present"];
+
+    // As a viewer sees it: 10 s on the page's clock, from the page's load.
+    if (!browser.Open(server.Url("/watch.html?autostart&replay=/t/round.ztr"))) return 1;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    nlohmann::json real = browser.Evaluate(
+        "new Promise((done) => { let frames = 0; const t0 = performance.now();"
+        " const tick = () => { frames += 1; if (performance.now() - t0 < 1000)"
+        " requestAnimationFrame(tick); else done({ raf: frames, timing: zentaris.timing(),"
+        " turns: zentaris.turns(), fetched: zentaris.fetched(), now: performance.now() }); };"
+        " requestAnimationFrame(tick); })");
+    browser.Screenshot("web-bench-page.png");
+    const nlohmann::json& timing = real["timing"];
+    const double first =
+        timing["firstFrameMs"].is_number() ? timing["firstFrameMs"].get<double>() : -1;
+    const double shownSeconds = (real["now"].get<double>() - first) / 1000;
+
+    printf("machine: %s\n", zt::ReadFile("/proc/loadavg").substr(0, 14).c_str());
+    printf("stepped on the virtual clock: %d turns in %.0f ms: %.0f turns/s, %.3f ms a turn "
+           "(the pass %.3f ms, the present %.3f ms)\n",
+           turns, ms, turns / (ms / 1000), stepMs / turns, (stepMs - presentMs) / turns,
+           presentMs / turns);
+    printf("on the page's clock: %.1f frames shown a second over %.1f s (%d late by a tick or "
+           "more), %d animation frames a second; a turn of the normal draw speed is two ticks\n",
+           timing["presents"].get<double>() / shownSeconds, shownSeconds, timing["late"].get<int>(),
+           real["raf"].get<int>());
+    printf("page load to first frame: %.0f ms; fetched by then and in the 10 s after: %.2f MB\n",
+           first, real["fetched"].get<double>() / 1e6);
+    nlohmann::json manifest = nlohmann::json::parse(zt::ReadFile(web + "/manifest.json"));
+    const std::string wasm =
+        web + "/" + manifest["files"]["zentaris-watch.wasm"].get<std::string>();
+    printf("zentaris-watch.wasm: %ld bytes, %ld gzip-compressed\n", Bytes(wasm), Gzipped(wasm));
+    long all = 0, allGz = 0;
+    for (auto& [logical, hashed] : manifest["files"].items()) {
+        if (logical.rfind("media/story-", 0) == 0 || logical.rfind("music/", 0) == 0 ||
+            logical == "zentaris-verify.wasm" || logical == "verify.js")
+            continue;
+        all += Bytes(web + "/" + hashed.get<std::string>());
+        allGz += Gzipped(web + "/" + hashed.get<std::string>());
+    }
+    long tunes = 0;
+    for (auto& [name, tune] : manifest["music"].items())
+        tunes = std::max(
+            tunes, Bytes(web + "/" +
+                         manifest["files"][tune["file"].get<std::string>()].get<std::string>()));
+    printf("a first watch loads %.2f MB (%.2f MB gzip-compressed) before its first frame, and "
+           "two tunes of at most %.2f MB each\n",
+           all / 1e6, allGz / 1e6, tunes / 1e6);
+    return 0;
+}

@@ -1,0 +1,92 @@
+// The browser's flavour of the platform: the software back buffer presented to the page's
+// canvas, the page's keys, its clock driving the game's own 60 Hz pacing, pictures decoded
+// with stb_image, text from glyph atlases, sound through WebAudio (platform_web_audio.cpp).
+// The game's loop blocks (FlipScreen, Delay, the nested frames of transitions); every wait
+// ends in zt_wait_until, where the module stops and the page resumes it later (binaryen's
+// asyncify; web/zentaris-web.js says why).
+#include "platform/platform_internal.h"
+#include "platform/platform_web_imports.h"
+
+#include <ctime>
+
+namespace plat {
+
+std::unique_ptr<PictureCodec> MakeStbPictureCodec();
+std::unique_ptr<Audio> MakeWebAudio();
+
+namespace {
+
+constexpr int KeyBitsShift = 4; // Escape, confirm, pause, help above the four directions
+
+class CanvasVideo : public Video {
+  public:
+    bool Open(const std::string&) override { return true; }
+    void Close() override {}
+    void SetTitle(const std::string&) override {}
+    void Present(const uint32_t* pixels) override { zt_present(pixels); }
+    void PumpMessages() override {
+        if (zt_closing()) closed = true;
+    }
+    bool Inactive() override { return zt_inactive() != 0; }
+    void SetShape(bool, int, int) override {}
+    void GetShape(bool& f, int& w, int& h) override {
+        f = false;
+        w = h = 0;
+    }
+    void SetScaling(bool whole) override { zt_scaling(whole ? 1 : 0); }
+};
+
+// Presses are latched by the page as they come and count for the next pass, as in the
+// window: a tap shorter than a frame still counts once.
+class PageInput : public Input {
+  public:
+    void Start() override {}
+    void End() override {}
+    void NewPass() override {
+        passPresses = zt_take_presses();
+        if (passPresses & (1 << (KeyBitsShift + KeyEscape - 1))) closed = true;
+    }
+    int PadBits() override { return (zt_held_keys() | passPresses) & 15; }
+    bool KeyDown(KeyCode key) override {
+        int bit = 1 << (KeyBitsShift + key - 1);
+        return ((zt_held_keys() | passPresses) & bit) != 0;
+    }
+
+  private:
+    int passPresses = 0;
+};
+
+// The page's clock, paused as the window's is.
+class PageClock : public PausingClock {
+  public:
+    void AwaitFlip() override {
+        int64_t now = paused ? Real() : NowMicros();
+        int64_t target = NextTick(now);
+        zt_wait_until((double)(Real() + (target - now)));
+    }
+    void Wait(int ms, Video& video) override {
+        zt_wait_until((double)(Real() + (int64_t)ms * 1000));
+        video.PumpMessages();
+    }
+
+    int64_t UnixSeconds() override { return (int64_t)time(nullptr); }
+
+  private:
+    int64_t Real() override { return (int64_t)zt_now_us(); }
+};
+
+} // namespace
+
+// The page is the window: every backend asked for shows in the canvas, but the null one.
+Backends ChooseBackends(const PlatformConfig& config) {
+    if (config.backend == PlatformBackend::Null)
+        return {MakeNoVideo(), MakeScriptInput(), MakeNullRenderer(), MakeNullAudio(),
+                MakeVirtualClock()};
+    return {std::make_unique<CanvasVideo>(), std::make_unique<PageInput>(),
+            MakeSoftwareRenderer(MakeStbPictureCodec(), MakeAtlasText(MakeStbPictureCodec())),
+            MakeWebAudio(), std::make_unique<PageClock>()};
+}
+
+} // namespace plat
+
+void PlatformShowMessage(const char*) {}

@@ -1,0 +1,59 @@
+// Headless Chromium for the web build's tests: the browser driven over its DevTools
+// protocol on a pipe (no network port, no extra packages), and a static file server on
+// loopback for the pages, the modules and the test's own files.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace zt {
+
+// Serves folders over HTTP on 127.0.0.1 and a free port while it lives.
+class StaticServer {
+  public:
+    // (URL prefix, folder) pairs, e.g. {"/", "build/web"}, {"/t", "/tmp/x"}.
+    explicit StaticServer(const std::vector<std::pair<std::string, std::string>>& mounts);
+    ~StaticServer();
+    std::string Url(const std::string& path) const; // "http://127.0.0.1:PORT" + path
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+class Browser {
+  public:
+    Browser(); // starts Chromium with a fresh profile; Ready() tells whether it did
+    ~Browser();
+    bool Ready() const { return pid > 0; }
+    // Opens the page and waits until it sets window.zentarisReady (up to timeoutMs).
+    bool Open(const std::string& url, int timeoutMs = 30000);
+    // The value of a JavaScript expression (a promise is awaited), as JSON; throws
+    // std::runtime_error with the page's message when it throws.
+    nlohmann::json Evaluate(const std::string& expression, int timeoutMs = 120000);
+    // The page as shown, as a PNG file.
+    bool Screenshot(const std::string& pngPath);
+
+  private:
+    nlohmann::json Call(const std::string& method, const nlohmann::json& params, int timeoutMs,
+                        bool inPage = true);
+    pid_t pid = -1;
+    int toBrowser = -1, fromBrowser = -1;
+    int nextId = 1;
+    std::string session, buffer, profile;
+};
+
+// Whether Chromium is installed where the tests look for it, and the web build is made.
+bool HaveChromium();
+bool WebBuilt();
+#define ZT_SKIP_WITHOUT_WEB()                                                                      \
+    if (!zt::WebBuilt() || !zt::HaveChromium())                                                    \
+    GTEST_SKIP() << "needs the web build in " ZENTARIS_WEB_DIR " (scripts/build-web) and "         \
+                    "chromium (scripts/setup)"
+
+} // namespace zt
