@@ -15,7 +15,8 @@ constexpr int ScoreAttackY = 250, StoryY = 285, ResearchY = 320, RankingY = 355,
 
 const char* const Copyright = "© 2026 Zentaris Project";
 const Words helpLine = {"F1: 操作説明・設定 / Controls", "F1: Controls & Settings"};
-constexpr int HelpLineY = 443; // below the bright rim of the dish in the backdrop (435..440)
+constexpr int HelpLineY = 443;  // below the bright rim of the dish in the backdrop (435..440)
+constexpr int CopyrightY = 461; // under the help line, clear of both characters' legs
 
 const Words menuLabels[] = {
     {"スコアアタック", "Score Attack"}, {"ストーリー", "Story"},
@@ -36,7 +37,9 @@ void DrawMenuScreen() {
     DrawImage(440, 90, imgWA11, 1);
     DrawImageMirrored(-55, 50, imgMA31, 1);
     DrawImage(102, 60, imgLogo, 1);
-    PrintfWithFont(420, 460, MakeColor(130, 230, 230), font12, "%s", Copyright);
+    const int copyrightW = MeasureTextWithFont(font12, "%s", Copyright);
+    PrintfWithFont(ScreenWidth / 2 - copyrightW / 2, CopyrightY, MakeColor(130, 230, 230), font12,
+                   "%s", Copyright);
     // Below the menu's frame, between the two characters: where the keys are explained.
     DrawCentredText(HelpLineY, MakeColor(230, 230, 230), font12, Say(helpLine));
 
