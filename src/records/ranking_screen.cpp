@@ -94,6 +94,9 @@ const BoxedWords rankingTexts[] = {
 };
 const int rankingTextsCount = sizeof rankingTexts / sizeof rankingTexts[0];
 
+// The names in a light coral: the old deep red was hard to read on the dark purple backdrop.
+const int NameRgb[3] = {255, 150, 120};
+
 void DrawRankingTable() {
     const unsigned int orange = MakeColor(230, 120, 30);
     const unsigned int gold = MakeColor(220, 200, 20);
@@ -121,8 +124,8 @@ void DrawRankingTable() {
         if (i == gRecords.newRank - 1 && gRecords.nameEditing) {
             DrawNameEntry();
         } else {
-            PrintfWithFont(325, y, MakeColor(230, 60, 40), font22, "%c%c%c", e.name[0], e.name[1],
-                           e.name[2]);
+            PrintfWithFont(325, y, MakeColor(NameRgb[0], NameRgb[1], NameRgb[2]), font22, "%c%c%c",
+                           e.name[0], e.name[1], e.name[2]);
         }
         const int title = TitleFor(e.score);
         const ScoreTitle& t = scoreTitles[title];
