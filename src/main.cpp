@@ -3,6 +3,7 @@
 // found relative to the program and keeps everything it writes in the user's data folder, so
 // the installed files are never written.
 #include "app/main_loop.h"
+#include "app/settings.h"
 #include "base/data_paths.h"
 #include "online/board.h"
 #include "platform/platform_control.h"
@@ -22,6 +23,7 @@ struct Options {
     bool version = false;
     std::string replay; // a replay to watch first
     std::string board;  // the world ranking to send ranked runs to
+    std::string language;
 };
 
 // Every option of the game. One with a valueName takes the next argument as its value.
@@ -40,6 +42,8 @@ const OptionRule optionRules[] = {
      "watch a replay (.ztr) from its round's start to its tally, then go on at the title"},
     {"--board", "URL", [](Options& o, const char* url) { o.board = url; },
      "send ranked score-attack runs to this world ranking (instead of settings.ini's)"},
+    {"--language", "ja|en", [](Options& o, const char* code) { o.language = code; },
+     "show the game's words in Japanese or English (instead of settings.ini's, or the locale's)"},
 };
 
 // The window waits this long at exit for the last runs to reach the board; what is not sent
@@ -69,7 +73,7 @@ void PrintHelp(const DataPaths& paths) {
     for (const OptionRule& rule : optionRules) {
         std::string name = rule.name;
         if (rule.valueName) name += std::string(" ") + rule.valueName;
-        printf("  %-14s %s\n", name.c_str(), rule.help);
+        printf("  %-16s %s\n", name.c_str(), rule.help);
     }
     printf("\nThis copy (%s) reads its media from\n  %s\nand keeps its records in\n  %s\n",
            paths.installed ? "installed" : "run from its build tree", paths.media.c_str(),
@@ -92,6 +96,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         match->apply(options, match->valueName ? argv[++i] : nullptr);
+    }
+    Language language;
+    if (!options.language.empty() && !ParseLanguage(options.language.c_str(), language)) {
+        error = "--language expects ja or en, not " + options.language;
+        return false;
     }
     BoardUrl url;
     if (!options.board.empty() && !ParseBoardUrl(options.board, url)) {
@@ -172,6 +181,9 @@ int main(int argc, char** argv) {
     }
     PlatformConfigure(config);
     ConfigureBoard(options.board, BoardExitWaitMillis);
+    Language chosen = LanguageJapanese;
+    SetStartLanguage(ParseLanguage(options.language.c_str(), chosen) ? chosen : NoLanguage,
+                     LanguageFromLocale(getenv("LC_ALL"), getenv("LC_MESSAGES"), getenv("LANG")));
     LoopHooks hooks;
     hooks.settled = EndAtOnce;
     return RunGame(&hooks);

@@ -27,8 +27,8 @@ TEST(Options, HelpVersionAndBadArguments) {
     } cases[] = {
         {{"--help"},
          0,
-         {"usage: zentaris [--help] [--version] [--replay FILE] [--board URL]\n", "--version",
-          "--replay FILE", "--board URL", "(run from its build tree)",
+         {"usage: zentaris [--help] [--version] [--replay FILE] [--board URL] [--language ja|en]\n",
+          "--version", "--replay FILE", "--board URL", "(run from its build tree)",
           "reads its media from\n  " + build + "/media\n",
           "keeps its records in\n  " + build + "\n"},
          {}},
@@ -48,6 +48,8 @@ TEST(Options, HelpVersionAndBadArguments) {
         {{"--replay", fifo}, 2, {}, {"zentaris: cannot watch " + fifo + ": not a regular file\n"}},
         {{"--board"}, 2, {}, {"zentaris: --board needs URL\n"}},
         {{"--board", "127.0.0.1:8642"}, 2, {}, {"zentaris: --board expects http://"}},
+        {{"--language"}, 2, {}, {"zentaris: --language needs ja|en\n"}},
+        {{"--language", "de"}, 2, {}, {"zentaris: --language expects ja or en, not de\n"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {ZENTARIS_GAME};

@@ -1,6 +1,9 @@
 // The English tables against the Japanese ones: the same rows in the same order, the score
 // pages keep their one field, and the adviser's reference figures and the lectures' unlock
-// thresholds say what the Japanese says.
+// thresholds say what the Japanese says. Every screen's own words hold both languages with
+// the same fields, and no English text is left with Japanese in it.
+#include "support/ui_texts.h"
+
 #include "research/lecture_english.h"
 #include "research/lecture_pages.h"
 #include "setup/adviser_english.h"
@@ -40,6 +43,74 @@ std::vector<std::string> Figures(const char* text) {
     return found;
 }
 
+// The printf fields of a text, as their conversions: "%5s" and "%s" are both "s".
+std::string Conversions(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (!*p) break;
+        out += *p;
+    }
+    return out;
+}
+
+// Kana or kanji: a word left untranslated. The CJK brackets and symbols the English keeps
+// (【】, ≪≫, ◆) lie outside these blocks.
+bool HasJapanese(const char* text) {
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        if (*p != 0xE3 && (*p < 0xE4 || *p > 0xE9)) continue;
+        unsigned cp = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        if ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) return true;
+    }
+    return false;
+}
+
+TEST(EnglishTables, EveryScreenTextHasBothLanguagesWithTheSameFields) {
+    for (const BoxedWords& list : zt::AllScreenTexts())
+        for (int i = 0; i < list.count; ++i) {
+            SCOPED_TRACE(std::string(list.what) + " " + std::to_string(i));
+            const Words& w = list.rows[i];
+            ASSERT_NE(w.ja, nullptr);
+            ASSERT_NE(w.en, nullptr);
+            EXPECT_GT(std::strlen(w.ja), 0u);
+            EXPECT_GT(std::strlen(w.en), 0u);
+            // The same arguments are given in either language: numbers, written by the
+            // language's own ShowNumber, as strings.
+            EXPECT_EQ(Conversions(w.en), Conversions(w.ja));
+            EXPECT_EQ(Conversions(w.en).find_first_not_of('s'), std::string::npos) << w.en;
+            if (!Conversions(w.en).empty()) {
+                EXPECT_GT(list.box.widest, 0u) << "the fit test needs the widest value";
+            }
+            // Each language's own name, and the row that switches it, are the Japanese words
+            // the English panel shows.
+            if (std::string(list.what) != "language names" &&
+                std::string(list.what) != "language row") {
+                EXPECT_FALSE(HasJapanese(w.en)) << w.en;
+            }
+        }
+}
+
+TEST(EnglishTables, NoEnglishPageIsLeftInJapanese) {
+    for (const EnglishAct& act : storyEnglishActs)
+        for (int i = 0; i < act.count; ++i) EXPECT_FALSE(HasJapanese(act.pages[i].text)) << i;
+    for (int i = 0; i < lecturePagesEnglishCount; ++i)
+        EXPECT_FALSE(HasJapanese(lecturePagesEnglish[i].text)) << i;
+    for (int k = 0; k < LectureTopicCount; ++k)
+        for (const char* label : lectureTopicsEnglish[k])
+            if (label) {
+                EXPECT_FALSE(HasJapanese(label)) << label;
+            }
+    for (int r = 0; r < AdviserRows; ++r)
+        for (const char* line : adviserLinesEnglish[r])
+            if (line) {
+                EXPECT_FALSE(HasJapanese(line)) << line;
+            }
+    EXPECT_FALSE(HasJapanese(lectureMenuPromptEnglish));
+    EXPECT_FALSE(HasJapanese(lectureFormulaEnglish));
+}
+
 TEST(EnglishTables, EveryStoryRowWithWordsHasItsPageInOrder) {
     for (int a = 0; a < 4; ++a) {
         SCOPED_TRACE(a);
@@ -71,8 +142,9 @@ TEST(EnglishTables, EachStoryRowFindsItsOwnPage) {
         }
 }
 
-// A score page prints the opponent's score through one %d, in Japanese and in English;
-// every other page is printed as it stands.
+// A score page prints the opponent's score through one field, %d in Japanese (in units of
+// 100 million) and %s in English (the amount written out); every other page is printed as it
+// stands.
 TEST(EnglishTables, ScorePagesKeepTheirOneField) {
     int scorePages = 0;
     for (const ScriptAct& act : storyActs)
@@ -86,7 +158,7 @@ TEST(EnglishTables, ScorePagesKeepTheirOneField) {
                 std::string japanese = row.words[row.scoreLine - 1];
                 EXPECT_EQ(Count(japanese, "%d"), 1);
                 EXPECT_EQ(Count(japanese, "%"), 1);
-                EXPECT_EQ(Count(english, "%d"), 1);
+                EXPECT_EQ(Count(english, "%s"), 1);
                 EXPECT_EQ(Count(english, "%"), 1);
             } else {
                 EXPECT_EQ(Count(english, "%"), 0);

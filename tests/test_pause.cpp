@@ -178,11 +178,16 @@ class PauseInProcess : public InProcess {
         InProcess::SetUp();
         gPause = PauseState{};
         gSettings = Settings{};
+        gLanguage = LanguageJapanese;
+    }
+    void TearDown() override {
+        gLanguage = LanguageJapanese;
+        InProcess::TearDown();
     }
     // One turn of the loop with these keys: true when the game stood still.
     bool Turn(int keys, int pad = 0) {
         PlatformSetKeys(pad, false, keys);
-        return UpdatePause();
+        return UpdatePause(RedrawScreen);
     }
     static bool Has(const std::vector<std::string>& lines, const std::string& part) {
         for (const std::string& l : lines)
@@ -245,7 +250,9 @@ TEST_F(PauseInProcess, OverlayOpensOnMusicAndChangesTheSettingsItShows) {
         {0, 1, 9, 10, ScalingSmooth},         {PadLeft, 1, 9, 9, ScalingSmooth},
         {0, 1, 9, 9, ScalingSmooth},          {PadDown, 2, 9, 9, ScalingSmooth},
         {0, 2, 9, 9, ScalingSmooth},          {PadRight, 2, 9, 9, ScalingWhole},
-        {0, 2, 9, 9, ScalingWhole},           {PadDown, 2, 9, 9, ScalingWhole}, // the last row
+        {0, 2, 9, 9, ScalingWhole},           {PadDown, 3, 9, 9, ScalingWhole},
+        {0, 3, 9, 9, ScalingWhole},           {PadDown, 3, 9, 9, ScalingWhole}, // the last row
+        {0, 3, 9, 9, ScalingWhole},           {PadUp, 2, 9, 9, ScalingWhole},
         {0, 2, 9, 9, ScalingWhole},           {PadUp, 1, 9, 9, ScalingWhole},
     };
     for (const Step& s : steps) {
@@ -304,6 +311,59 @@ TEST_F(PauseInProcess, OverlayAndPauseNestAndStormsOfKeysCountOnce) {
     EXPECT_TRUE(Turn(0));
     EXPECT_FALSE(Turn(P));
     EXPECT_EQ(Events(), (std::vector<std::string>{"music-pause", "music-resume"}));
+}
+
+TEST_F(PauseInProcess, TheLanguageRowSwitchesTheWordsOfTheFrozenScreenAtOnceAndIsSaved) {
+    ZT_SKIP_WITHOUT_MEDIA();
+    gSession.screenState = ScreenTitle;
+    gSession.menuCursorY = 285;
+    gSession.frameCounter = 40;
+    ClearScreen();
+    RunScreen(ScreenTitle);
+    FlipScreen();
+    const SessionState before = gSession;
+    Texts();
+    Events();
+
+    EXPECT_TRUE(Turn(F1));
+    EXPECT_EQ(Events(), std::vector<std::string>{"music-pause"});
+    std::vector<std::string> shown = Texts();
+    EXPECT_TRUE(Has(shown, "言語 / language"));
+    EXPECT_TRUE(Has(shown, "日本語"));
+    for (int pad : {PadDown, 0, PadDown, 0, PadDown, 0}) EXPECT_TRUE(Turn(0, pad));
+    EXPECT_EQ(gPause.helpRow, HelpRowLanguage);
+    Texts();
+
+    EXPECT_TRUE(Turn(0, PadRight));
+    EXPECT_EQ(gLanguage, LanguageEnglish);
+    EXPECT_EQ(gSettings.language, LanguageEnglish);
+    shown = Texts();
+    // The screen behind the panel is drawn again in English, then the panel over it.
+    for (const char* part :
+         {"Score Attack", "Info & Research", "Language", "English", "Controls & Settings"})
+        EXPECT_TRUE(Has(shown, part)) << part;
+    EXPECT_FALSE(Has(shown, "スコアアタック"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"write settings.ini"});
+    Settings saved;
+    std::string problem;
+    EXPECT_EQ(ParseSettings(zt::ReadFile("settings.ini"), saved, problem), 0);
+    EXPECT_EQ(saved.language, LanguageEnglish);
+
+    // The next paused turns show the kept English frame without drawing the screen again.
+    EXPECT_TRUE(Turn(0));
+    shown = Texts();
+    EXPECT_FALSE(Has(shown, "Score Attack"));
+    EXPECT_TRUE(Has(shown, "Language"));
+
+    // Left switches back, and nothing of the game moved meanwhile.
+    EXPECT_TRUE(Turn(0, PadLeft));
+    EXPECT_EQ(gLanguage, LanguageJapanese);
+    EXPECT_TRUE(Has(Texts(), "スコアアタック"));
+    EXPECT_EQ(gSession.frameCounter, before.frameCounter);
+    EXPECT_EQ(gSession.menuCursorY, before.menuCursorY);
+    EXPECT_EQ(gSession.inputWait, before.inputWait);
+    EXPECT_EQ(gSession.screenState, before.screenState);
+    EXPECT_FALSE(Turn(F1));
 }
 
 } // namespace

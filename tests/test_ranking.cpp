@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -344,10 +346,44 @@ TEST_F(Ranking, DefaultTableLayoutAndTitles) {
         EXPECT_EQ(code->text, "34334");
         EXPECT_EQ(code->Rgb(), rowColour);
         EXPECT_EQ(name->text, std::string(3, (char)(90 - i)));
-        EXPECT_EQ(name->Rgb(), (std::vector<int>{230, 60, 40}));
+        EXPECT_EQ(name->Rgb(), (std::vector<int>{255, 150, 120}));
         EXPECT_EQ(title->text, titles[i]);
     }
     EXPECT_EQ(TextAt(texts, 90, 100)->text, " =  9000000000");
+}
+
+// Relative luminance of an sRGB colour, as contrast ratios are reckoned.
+double Luminance(uint32_t rgb) {
+    double sum = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int k = 0; k < 3; ++k) {
+        const double c = ((rgb >> (16 - 8 * k)) & 255) / 255.0;
+        sum += weight[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// Every name reads against the backdrop behind it: a contrast of at least 4.5 with the
+// backdrop's mean luminance under its box (the deep red names gave 2.6 on the dark purple).
+TEST_F(Ranking, NamesStandOutFromTheBackdrop) {
+    std::vector<Text> texts = CaptureTexts(DrawRankingTable);
+    ClearScreen();
+    DrawImage(0, 0, imgRankBack, 0);
+    const uint32_t* px = PlatformBackBuffer();
+    for (int i = 0; i < 10; ++i) {
+        const int y = 100 + 30 * i;
+        const Text* name = TextAt(texts, 325, y);
+        ASSERT_NE(name, nullptr);
+        const int w = MeasureTextWithFont(font22, "%s", name->text.c_str());
+        double behind = 0;
+        for (int yy = y; yy < y + 22; ++yy)
+            for (int x = 325; x < 325 + w; ++x) behind += Luminance(px[yy * ScreenWidth + x]);
+        behind /= 22.0 * w;
+        const std::vector<int> c = name->Rgb();
+        const double ink = Luminance((uint32_t)(c[0] << 16 | c[1] << 8 | c[2]));
+        EXPECT_GE((std::max(ink, behind) + 0.05) / (std::min(ink, behind) + 0.05), 4.5)
+            << "row " << i + 1;
+    }
 }
 
 TEST_F(Ranking, TitleBoundsByStoredScore) {
@@ -438,7 +474,7 @@ TEST_F(Ranking, NewRowIsOutlinedUntilTheScreenIsLeft) {
     std::vector<Text> texts = CaptureTexts(DrawRankingTable);
     EXPECT_TRUE(outlined());
     EXPECT_EQ(TextAt(texts, 325, 160)->text, "ABC");
-    EXPECT_EQ(TextAt(texts, 325, 160)->Rgb(), (std::vector<int>{230, 60, 40}));
+    EXPECT_EQ(TextAt(texts, 325, 160)->Rgb(), (std::vector<int>{255, 150, 120}));
 }
 
 } // namespace

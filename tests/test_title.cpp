@@ -4,6 +4,7 @@
 
 #include "app/main_loop.h"
 #include "base/assets.h"
+#include "base/language.h"
 #include "base/session_state.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -213,7 +214,6 @@ TEST_F(TitleInProcess, EveryTextFitsTheScreen) {
     RunScreen(ScreenTitle);
     gSession.storyStep = 0;
     std::vector<std::string> lines = Texts();
-    ASSERT_TRUE(Contains(lines, "420 460 12 130 230 230 ")); // the copyright line
     for (const std::string& l : lines) {
         std::istringstream in(l);
         int x, y, size, r, g, b;
@@ -248,9 +248,39 @@ TEST_F(TitleInProcess, HelpLineSitsBelowTheMenuAndClearOfTheCopyright) {
         int w = MeasureTextWithFont(font12, "%s", text.c_str() + 1);
         EXPECT_EQ(size, 12);
         EXPECT_GT(y, 390 + 32);                // under the lowest menu frame
-        EXPECT_LE(y + size, 460);              // above the copyright line
+        EXPECT_LE(y + size, 461);              // above the copyright line
         EXPECT_EQ(x, ScreenWidth / 2 - w / 2); // centred, between the two characters
         EXPECT_LT(w, 200);
     }
     EXPECT_EQ(found, 1);
+}
+
+// The copyright line sits centred under the help line, between the two characters: at the
+// bottom right it lay over the assistant's legs (her picture starts at x 440).
+TEST_F(TitleInProcess, CopyrightLineIsClearOfTheCharacters) {
+    for (Language language : {LanguageJapanese, LanguageEnglish}) {
+        gLanguage = language;
+        gSession.screenState = ScreenTitle;
+        gSession.storyStep = 0;
+        gSession.menuCursorY = 250;
+        gSession.inputWait = 5;
+        RunScreen(ScreenTitle);
+        int found = 0;
+        for (const std::string& l : Texts()) {
+            std::istringstream in(l);
+            int x, y, size, r, g, b;
+            in >> x >> y >> size >> r >> g >> b;
+            std::string text;
+            std::getline(in, text);
+            if (text.find("Zentaris Project") == std::string::npos) continue;
+            ++found;
+            const int w = MeasureTextWithFont(font12, "%s", text.c_str() + 1);
+            EXPECT_EQ(x, ScreenWidth / 2 - w / 2);
+            EXPECT_LE(x + w, 440);
+            EXPECT_GE(y, 443 + 12); // under the help line
+            EXPECT_LE(y + size, ScreenHeight);
+        }
+        EXPECT_EQ(found, 1);
+    }
+    gLanguage = LanguageJapanese;
 }

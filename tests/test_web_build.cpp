@@ -1,14 +1,26 @@
 // build/web/ as a server takes it: every file the manifest names exists under a name that
 // carries the start of its contents' SHA-256, the pages name only files that are there, and
-// the manifest covers the modules, the scripts, the media and the tunes.
+// the manifest covers the modules, the scripts, the media and the tunes; and every English
+// text has its characters in the proportional face's atlases.
 #include "support/test_support.h"
+#include "support/ui_texts.h"
+
+#include "research/lecture_english.h"
+#include "research/lecture_pages.h"
+#include "setup/adviser_english.h"
+#include "setup/adviser_lines.h"
+#include "story/story_english.h"
+#include "story/story_script.h"
 
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +30,41 @@ std::string Sha256(const std::string& path) {
     if (!p || fscanf(p, "%64s", hex) != 1) hex[0] = 0;
     if (p) pclose(p);
     return hex;
+}
+
+// The code points of a UTF-8 text.
+std::vector<unsigned> CodePoints(const std::string& text) {
+    std::vector<unsigned> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = (unsigned char)text[i];
+        const size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = cp << 6 | ((unsigned char)text[i + k] & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+// Every English text the game draws: each screen's words, the story, the lectures, the adviser.
+std::vector<std::string> EnglishTexts() {
+    std::vector<std::string> out;
+    for (const BoxedWords& list : zt::AllScreenTexts())
+        for (int i = 0; i < list.count; ++i) out.push_back(list.rows[i].en);
+    for (const ScriptAct& act : storyActs)
+        for (int i = 0; i < act.count; ++i)
+            if (const char* en = act.rows[i].words[0] ? EnglishFor(act.rows[i]) : nullptr)
+                out.push_back(en);
+    for (int i = 0; i < lecturePageCount; ++i)
+        if (const char* en = EnglishLecture(lecturePages[i].number)) out.push_back(en);
+    for (const auto& topic : lectureTopicsEnglish)
+        for (const char* en : topic)
+            if (en) out.push_back(en);
+    for (const auto& row : adviserLinesEnglish)
+        for (const char* en : row)
+            if (en) out.push_back(en);
+    return out;
 }
 
 TEST(WebBuild, HashedNamesAndTheManifestAgree) {
@@ -51,6 +98,31 @@ TEST(WebBuild, HashedNamesAndTheManifestAgree) {
             ++named;
         }
         EXPECT_GT(named, 0) << page;
+    }
+}
+
+// The web build picks the proportional face's characters by a rule (everything below the CJK
+// blocks, and the half-width name letters): an English text outside it would show holes.
+TEST(WebBuild, EveryEnglishCharacterIsInTheProportionalAtlases) {
+    const std::string web = ZENTARIS_WEB_DIR;
+    if (!zt::FileExists(web + "/manifest.json"))
+        GTEST_SKIP() << "no web build in " << web << " (scripts/build-web makes it)";
+    nlohmann::json manifest = nlohmann::json::parse(zt::ReadFile(web + "/manifest.json"));
+    for (const char* atlas : {"media/glyphs-p-12-4.txt", "media/glyphs-p-24-2.txt"}) {
+        SCOPED_TRACE(atlas);
+        ASSERT_TRUE(manifest["files"].contains(atlas));
+        std::istringstream in(
+            zt::ReadFile(web + "/" + manifest["files"][atlas].get<std::string>()));
+        std::string header;
+        std::getline(in, header);
+        std::set<unsigned> held;
+        for (std::string line; std::getline(in, line);) held.insert((unsigned)std::stoul(line));
+        const std::vector<std::string> texts = EnglishTexts();
+        ASSERT_FALSE(texts.empty());
+        for (const std::string& text : texts)
+            for (unsigned cp : CodePoints(text))
+                EXPECT_TRUE(cp == '\n' || held.count(cp))
+                    << "U+" << std::hex << cp << " in " << text;
     }
 }
 

@@ -1,7 +1,7 @@
-// The watch page plays a replay as the runner plays it: in headless Chromium, on the page's
-// virtual clock, the canvas at chosen turns equals the runner's --shot of the same replay
-// pixel for pixel outside the texts it drew (and within a small tolerance inside them), and
-// the game's state equals the runner's --dump, every key.
+// The watch page plays a replay as the runner plays it, in either language: in headless
+// Chromium, on the page's virtual clock, the canvas at chosen turns equals the runner's --shot
+// of the same replay pixel for pixel outside the texts it drew (and within a small tolerance
+// inside them), and the game's state equals the runner's --dump, every key.
 #include "support/browser.h"
 #include "support/replay_maker.h"
 #include "support/test_support.h"
@@ -100,67 +100,79 @@ Comparison Compare(const std::string& png, const std::vector<uint8_t>& rgba,
 TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
     ZT_SKIP_WITHOUT_WEB();
     ZT_SKIP_WITHOUT_MEDIA();
-    zt::TempDir dir;
     zt::StartMedia(1, "", PlatformBackend::Null);
     // A round that dries up in pass 2597: its play, its end screen and the tally counting up
     // to its total (at normal speed a turn is two ticks: 140 turns are 4.7 s of the 5 s).
     const int levels[5] = {3, 1, 1, 3, 5};
     const Replay replay = zt::MakeReplay(1, levels, 0, zt::ChaseNearest);
-    zt::WriteFile(dir / "round.ztr", zt::ReplayBytes(replay));
     const int end = replay.results.passes - 1;
     const std::vector<int> turns = {0, 1, 2, 59, 600, end - 1, end, end + 1, end + 60, end + 140};
-    std::vector<std::string> args = {"--dir",           dir.path,     "--replay",
-                                     dir / "round.ztr", "--frames",   std::to_string(end + 141),
-                                     "--trace",         dir / "trace"};
-    for (int t : turns) {
-        const std::string n = std::to_string(t);
-        args.insert(args.end(), {"--shot", n + ":" + (dir / ("shot" + n + ".png")), "--texts",
-                                 n + ":" + (dir / ("texts" + n)), "--dump",
-                                 n + ":" + (dir / ("dump" + n + ".json"))});
-    }
-    zt::PrepareMedia(dir);
-    ASSERT_EQ(zt::RunHeadless(args), 0);
+    // In both languages: English is drawn in the proportional face, from atlases of its own.
+    for (const char* language : {"ja", "en"}) {
+        SCOPED_TRACE(language);
+        zt::TempDir dir;
+        zt::WriteFile(dir / "round.ztr", zt::ReplayBytes(replay));
+        zt::PrepareMedia(dir);
+        std::vector<std::string> args = {"--dir",      dir.path,
+                                         "--replay",   dir / "round.ztr",
+                                         "--frames",   std::to_string(end + 141),
+                                         "--trace",    dir / "trace",
+                                         "--language", language};
+        for (int t : turns) {
+            const std::string n = std::to_string(t);
+            args.insert(args.end(), {"--shot", n + ":" + (dir / ("shot" + n + ".png")), "--texts",
+                                     n + ":" + (dir / ("texts" + n)), "--dump",
+                                     n + ":" + (dir / ("dump" + n + ".json"))});
+        }
+        ASSERT_EQ(zt::RunHeadless(args), 0);
 
-    zt::StaticServer server({{"/", ZENTARIS_WEB_DIR}, {"/t", dir.path}});
-    zt::Browser browser;
-    ASSERT_TRUE(browser.Ready());
-    ASSERT_TRUE(browser.Open(server.Url("/watch.html?test&replay=/t/round.ztr")));
-    browser.Evaluate("zentaris.start()");
-    for (int t : turns) {
-        const std::string n = std::to_string(t);
-        const int done =
-            browser.Evaluate("zentaris.step(" + std::to_string(t + 1) + " - zentaris.turns())")
-                .get<int>();
-        ASSERT_EQ(done, t + 1) << browser.Evaluate("zentaris.errors()");
-        std::vector<uint8_t> rgba = Base64(browser.Evaluate("zentaris.frame()").get<std::string>());
-        ASSERT_EQ(rgba.size(), 640u * 480u * 4u);
-        Comparison c = Compare(dir / ("shot" + n + ".png"), rgba,
-                               TextBoxes(zt::ReadFile(dir / ("texts" + n))));
-        EXPECT_EQ(c.outside, 0) << "turn " << t;
-        EXPECT_LE(c.worstInside, TextTolerance) << "turn " << t << ", " << c.inside << " pixels";
-        if (c.inside)
-            printf("turn %d: %d text pixels differ, by %d at most\n", t, c.inside, c.worstInside);
-        nlohmann::json web = browser.Evaluate("zentaris.dump()");
-        nlohmann::json native = nlohmann::json::parse(zt::ReadFile(dir / ("dump" + n + ".json")));
-        for (auto& [key, value] : native.items())
-            EXPECT_EQ(web.value(key, nlohmann::json()), value) << "turn " << t << ": " << key;
-        EXPECT_EQ(web.size(), native.size()) << "turn " << t;
+        zt::StaticServer server({{"/", ZENTARIS_WEB_DIR}, {"/t", dir.path}});
+        zt::Browser browser;
+        ASSERT_TRUE(browser.Ready());
+        ASSERT_TRUE(browser.Open(
+            server.Url(std::string("/watch.html?test&replay=/t/round.ztr&language=") + language)));
+        browser.Evaluate("zentaris.start()");
+        for (int t : turns) {
+            const std::string n = std::to_string(t);
+            const int done =
+                browser.Evaluate("zentaris.step(" + std::to_string(t + 1) + " - zentaris.turns())")
+                    .get<int>();
+            ASSERT_EQ(done, t + 1) << browser.Evaluate("zentaris.errors()");
+            std::vector<uint8_t> rgba =
+                Base64(browser.Evaluate("zentaris.frame()").get<std::string>());
+            ASSERT_EQ(rgba.size(), 640u * 480u * 4u);
+            Comparison c = Compare(dir / ("shot" + n + ".png"), rgba,
+                                   TextBoxes(zt::ReadFile(dir / ("texts" + n))));
+            EXPECT_EQ(c.outside, 0) << "turn " << t;
+            EXPECT_LE(c.worstInside, TextTolerance)
+                << "turn " << t << ", " << c.inside << " pixels";
+            if (c.inside)
+                printf("turn %d: %d text pixels differ, by %d at most\n", t, c.inside,
+                       c.worstInside);
+            nlohmann::json web = browser.Evaluate("zentaris.dump()");
+            nlohmann::json native =
+                nlohmann::json::parse(zt::ReadFile(dir / ("dump" + n + ".json")));
+            for (auto& [key, value] : native.items())
+                EXPECT_EQ(web.value(key, nlohmann::json()), value) << "turn " << t << ": " << key;
+            EXPECT_EQ(web.size(), native.size()) << "turn " << t;
+        }
+        // Every sound and tune the runner's trace lists, played in the page at the same turns
+        // (the page counts what comes before the first turn, the tunes of the start, as turn 0).
+        std::vector<std::string> traced;
+        std::istringstream trace(zt::ReadFile(dir / "trace"));
+        for (std::string line; std::getline(trace, line);) {
+            int turn = std::max(0, atoi(line.c_str()));
+            std::string event = line.substr(line.find(' ') + 1);
+            bool sounding = event.rfind("sound", 0) == 0 || event.rfind("music media/", 0) == 0;
+            if (sounding && turn <= turns.back())
+                traced.push_back(std::to_string(turn) + " " + event);
+        }
+        std::vector<std::string> played;
+        for (const auto& line : browser.Evaluate("zentaris.sounded()")) played.push_back(line);
+        ASSERT_GT(traced.size(), 10u);
+        EXPECT_EQ(played, traced);
+        EXPECT_EQ(browser.Evaluate("zentaris.volumes()"), nlohmann::json::parse("[1, 1]"));
     }
-    // Every sound and tune the runner's trace lists, played in the page at the same turns
-    // (the page counts what comes before the first turn, the tunes of the start, as turn 0).
-    std::vector<std::string> traced;
-    std::istringstream trace(zt::ReadFile(dir / "trace"));
-    for (std::string line; std::getline(trace, line);) {
-        int turn = std::max(0, atoi(line.c_str()));
-        std::string event = line.substr(line.find(' ') + 1);
-        bool sounding = event.rfind("sound", 0) == 0 || event.rfind("music media/", 0) == 0;
-        if (sounding && turn <= turns.back()) traced.push_back(std::to_string(turn) + " " + event);
-    }
-    std::vector<std::string> played;
-    for (const auto& line : browser.Evaluate("zentaris.sounded()")) played.push_back(line);
-    ASSERT_GT(traced.size(), 10u);
-    EXPECT_EQ(played, traced);
-    EXPECT_EQ(browser.Evaluate("zentaris.volumes()"), nlohmann::json::parse("[1, 1]"));
 }
 
 } // namespace

@@ -101,14 +101,15 @@ class WindowInput : public ::testing::Test {
     }
     // Starts the game and waits for its window and the title menu in it; the window's id,
     // or "" when it did not come.
-    std::string Start() {
+    std::string Start(const std::vector<std::string>& environment = {}) {
         // In a sanitizer build, the leak checker's slow stack walks deadlock the sound thread
         // against the graphics driver's loading; the window's own allocations are checked in
         // this process below (WindowKeys).
-        game = std::make_unique<zt::WindowGame>(
-            std::vector<std::string>{"env", "DISPLAY=" + display->name, "SDL_AUDIODRIVER=dummy",
-                                     "ASAN_OPTIONS=detect_leaks=0", t / "zentaris"},
-            t / "game.err");
+        std::vector<std::string> argv = {"env", "DISPLAY=" + display->name, "SDL_AUDIODRIVER=dummy",
+                                         "ASAN_OPTIONS=detect_leaks=0"};
+        argv.insert(argv.end(), environment.begin(), environment.end());
+        argv.push_back(t / "zentaris");
+        game = std::make_unique<zt::WindowGame>(argv, t / "game.err");
         std::string window;
         WaitFor(
             [&] {
@@ -199,6 +200,33 @@ TEST_F(WindowInput, TapsShorterThanAFrameCountOnceAndTheWindowKeepsItsSettings) 
 
     tap("Escape");
     EXPECT_EQ(game->Wait(10), 0) << zt::ReadFile(t / "game.err");
+}
+
+// A copy without a language of its own starts in the locale's. Which one it started in shows
+// in what the panel's language row switches to and saves.
+TEST_F(WindowInput, WithoutASettingTheLanguageIsTheLocales) {
+    const struct {
+        std::vector<std::string> locale;
+        const char* switchedTo;
+    } cases[] = {
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8"}, "ja"}, // empty ones count as unset
+        {{"LC_ALL=", "LC_MESSAGES=ja_JP.UTF-8", "LANG=en_US.UTF-8"}, "en"},
+        {{"LC_ALL=C", "LC_MESSAGES=ja_JP.UTF-8"}, "ja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switchedTo);
+        unlink((t / "settings.ini").c_str());
+        const std::string window = Start(c.locale);
+        ASSERT_FALSE(window.empty()) << "no title menu: " << zt::ReadFile(t / "game.err");
+        for (const char* key : {"F1", "Down", "Down", "Down", "Right"}) {
+            Xdo({"key", key});
+            usleep(300000);
+        }
+        EXPECT_TRUE(WaitFor([&] { return Setting(t / "settings.ini", "language") != ""; }, 3));
+        EXPECT_EQ(Setting(t / "settings.ini", "language"), c.switchedTo);
+        Xdo({"key", "Escape"});
+        EXPECT_EQ(game->Wait(10), 0) << zt::ReadFile(t / "game.err");
+    }
 }
 
 // At the normal draw speed (a fresh folder's), a pass waits out half its time in the pacing

@@ -47,8 +47,10 @@ export function fitPicture(outW, outH, whole) {
 
 export class Game {
   // canvas: a <canvas>; manifest: build/web/manifest.json; base: where its files are;
-  // virtual: the clock moves only when step() asks (tests), not with the page's frames.
-  constructor({ canvas, manifest, base = '', virtual = false }) {
+  // virtual: the clock moves only when step() asks (tests), not with the page's frames;
+  // language: "ja" or "en" over settings.ini's, or null for the player's choice, else the
+  // browser's language.
+  constructor({ canvas, manifest, base = '', virtual = false, language = null }) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(W, H);
@@ -56,6 +58,7 @@ export class Game {
     this.manifest = manifest;
     this.base = base;
     this.virtual = virtual;
+    this.language = language;
     this.virtualNow = 0;
     this.floorUs = 0;
     this.files = new MemoryFiles();
@@ -113,7 +116,10 @@ export class Game {
     const settings = localStorage.getItem('zentaris.settings.ini');
     if (settings) this.files.write('settings.ini', new TextEncoder().encode(settings));
     this.settingsSeen = this.files.read('settings.ini');
-    this.wasi = new Wasi({ args: ['zentaris'], files: this.files, now: () => BigInt(Math.round(this.now() * 1000)),
+    // The browser's language stands for the window's locale.
+    const env = ['LANG=' + (navigator.language || '')];
+    if (this.language) env.push('ZENTARIS_LANGUAGE=' + this.language);
+    this.wasi = new Wasi({ args: ['zentaris'], env, files: this.files, now: () => BigInt(Math.round(this.now() * 1000)),
                            err: (s) => { this.err += s; } });
     const imports = this.wasi.imports();
     imports.zentaris = this.imports();

@@ -32,26 +32,42 @@ void NameRankedRun() {
     if (NoteRankingName()) QueueBoardRun(gReplay.take, gReplay.file);
 }
 
-// Every screen and the pieces one pass of it runs, in order. Update pieces read the keys and
-// change the state; Draw pieces only draw it. A screen that draws before it reads the keys,
-// and shows what they changed after, lists its pieces in that order.
+// Every screen and the pieces one pass of it runs, in order. Update pieces (U) read the keys
+// and change the state; Draw pieces (D) only draw it. A screen that draws before it reads the
+// keys, and shows what they changed after, lists its pieces in that order.
+struct Piece {
+    void (*run)();
+    bool draws;
+};
+constexpr Piece U(void (*run)()) {
+    return {run, false};
+}
+constexpr Piece D(void (*run)()) {
+    return {run, true};
+}
+
 struct ScreenPass {
-    void (*pieces[9])();
+    Piece pieces[9];
 };
 
 const ScreenPass screens[9] = {
     {},
-    /* ScreenTitle */ {{DrawTitle, UpdateTitle, DrawTitleStoryBox}},
-    /* ScreenSetup */ {{UpdateSetup, DrawSetup, UpdateSetupInput}},
-    /* ScreenPlay */ {{DrawPlayBackdrop, UpdatePlay, NoteRoundPass, DrawPlay, DrawReplayMark}},
-    /* ScreenDryUp */ {{UpdateDryUp, DrawDryUp, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
+    /* ScreenTitle */ {{D(DrawTitle), U(UpdateTitle), D(DrawTitleStoryBox)}},
+    /* ScreenSetup */ {{U(UpdateSetup), D(DrawSetup), U(UpdateSetupInput)}},
+    /* ScreenPlay */
+    {{D(DrawPlayBackdrop), U(UpdatePlay), U(NoteRoundPass), D(DrawPlay), D(DrawReplayMark)}},
+    /* ScreenDryUp */
+    {{U(UpdateDryUp), D(DrawDryUp), D(DrawReplayMark), U(UpdateRoundEndInput), U(NoteRoundEnd)}},
     /* ScreenNiceGame */
-    {{UpdateNiceGame, DrawNiceGame, DrawReplayMark, UpdateRoundEndInput, NoteRoundEnd}},
-    /* ScreenRanking */ {{UpdateNameEntry, NameRankedRun, DrawRanking, UpdateRanking}},
-    /* ScreenResearch */ {{DrawTopicMenu, UpdateResearch, DrawResearchPage, UpdateResearchPage}},
+    {{U(UpdateNiceGame), D(DrawNiceGame), D(DrawReplayMark), U(UpdateRoundEndInput),
+      U(NoteRoundEnd)}},
+    /* ScreenRanking */
+    {{U(UpdateNameEntry), U(NameRankedRun), D(DrawRanking), U(UpdateRanking)}},
+    /* ScreenResearch */
+    {{D(DrawTopicMenu), U(UpdateResearch), D(DrawResearchPage), U(UpdateResearchPage)}},
     /* ScreenStory */
-    {{UpdateStoryStart, DrawStoryCue, UpdateStoryCue, DrawStoryPage, UpdateStoryPage, DrawRetryRule,
-      UpdateRetryFade, DrawDefeatTips, UpdateStoryEnd}},
+    {{U(UpdateStoryStart), D(DrawStoryCue), U(UpdateStoryCue), D(DrawStoryPage), U(UpdateStoryPage),
+      D(DrawRetryRule), U(UpdateRetryFade), D(DrawDefeatTips), U(UpdateStoryEnd)}},
 };
 
 // What saves cut short by a crash or a kill left behind. Only while this copy holds the
@@ -77,11 +93,19 @@ void RunPass() {
 
 void RunScreen(int screen) {
     if (screen < ScreenTitle || screen > ScreenStory) return; // an unknown screen shows black
-    for (void (*piece)() : screens[screen].pieces) {
-        if (!piece) continue;
-        piece();
+    for (const Piece& piece : screens[screen].pieces) {
+        if (!piece.run) continue;
+        piece.run();
         ApplyHandOver();
     }
+}
+
+void RedrawScreen() {
+    ClearScreen();
+    const int screen = gSession.screenState;
+    if (screen < ScreenTitle || screen > ScreenStory) return;
+    for (const Piece& piece : screens[screen].pieces)
+        if (piece.run && piece.draws) piece.run();
 }
 
 void ApplyHandOver() {
@@ -133,7 +157,7 @@ int RunGame(const LoopHooks* hooks) {
         if (IsKeyDown(KeyEscape)) break;
         WatchWindowShape();
         for (std::string dropped; PlatformTakeDroppedFile(dropped);) QueueReplayFile(dropped);
-        if (UpdatePause()) {
+        if (UpdatePause(RedrawScreen)) {
             FlipScreen();
         } else {
             StartQueuedReplay();

@@ -25,6 +25,9 @@ void ResetForNextRound();
 void StartSession();
 // One pass of a screen's pieces, as the main loop runs it (tests call it too).
 void RunScreen(int screen);
+// The current screen drawn again from its state by its Draw pieces alone, changing nothing:
+// how the paused frame shows words in a newly chosen language.
+void RedrawScreen();
 // Carries out the hand-over (HandOver in session_state.h) that the code just run asked for;
 // RunScreen does after every piece.
 void ApplyHandOver();

@@ -1,6 +1,7 @@
 #include "app/pause.h"
 
 #include "app/pause_state.h"
+#include "base/language.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 
@@ -24,7 +25,7 @@ void DrawPausedFrame() {
 
 } // namespace
 
-bool UpdatePause() {
+bool UpdatePause(void (*redrawScreen)()) {
     bool pauseKey = IsKeyDown(KeyPause) != 0, helpKey = IsKeyDown(KeyHelp) != 0;
     bool inactive = PlatformWindowInactive();
     int pad = ReadPadState(PadKeyboardAndPad1);
@@ -57,7 +58,12 @@ bool UpdatePause() {
     }
     if (!gPause.paused) return false;
     // The keys that opened the overlay do nothing in it yet.
+    const Language before = gLanguage;
     if (gPause.overlay == OverlayHelp && !opening) UpdateHelpOverlay(pad, pressed);
+    if (gLanguage != before && redrawScreen) {
+        redrawScreen();
+        PlatformKeepFrame();
+    }
     DrawPausedFrame();
     return true;
 }

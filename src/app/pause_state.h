@@ -3,7 +3,13 @@
 #pragma once
 
 enum OverlayCode { OverlayNone = 0, OverlayHelp = 1 };
-enum HelpRow { HelpRowMusic = 0, HelpRowEffects = 1, HelpRowScaling = 2, HelpRows = 3 };
+enum HelpRow {
+    HelpRowMusic = 0,
+    HelpRowEffects = 1,
+    HelpRowScaling = 2,
+    HelpRowLanguage = 3,
+    HelpRows = 4
+};
 
 struct PauseState {
     bool pauseRequested = false; // P, the pad's Back, or the window losing focus

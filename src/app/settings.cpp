@@ -71,6 +71,16 @@ const SettingKey settingKeys[] = {
          return ParseInt(v, MinWindowSide, MaxWindowSide, s.windowHeight);
      },
      [](const Settings& s) { return std::to_string(s.windowHeight); }},
+    {"language",
+     [](const std::string& v, Settings& s) {
+         Language l;
+         if (!ParseLanguage(v.c_str(), l)) return false;
+         s.language = l;
+         return true;
+     },
+     [](const Settings& s) {
+         return std::string(s.language == NoLanguage ? "" : LanguageCode((Language)s.language));
+     }},
     {"board",
      [](const std::string& v, Settings& s) {
          BoardUrl url;
@@ -96,6 +106,9 @@ std::string Trim(const std::string& s) {
 
 // A new window size and for how many turns it has held.
 int pendingW = 0, pendingH = 0, settleTurns = 0;
+
+int startLanguage = NoLanguage;
+Language defaultLanguage = LanguageJapanese;
 
 } // namespace
 
@@ -178,8 +191,16 @@ int RemoveSettingsLeftovers() {
     return RemoveLeftover(TemporaryOf(FileName)) ? 1 : 0;
 }
 
+void SetStartLanguage(int commandLine, Language fallback) {
+    startLanguage = commandLine;
+    defaultLanguage = fallback;
+}
+
 void LoadSettings() {
     ReadSettingsFile();
+    gLanguage = startLanguage != NoLanguage        ? (Language)startLanguage
+                : gSettings.language != NoLanguage ? (Language)gSettings.language
+                                                   : defaultLanguage;
     ApplySettings();
     PlatformSetWindowShape(gSettings.fullscreen, gSettings.windowWidth, gSettings.windowHeight);
 }

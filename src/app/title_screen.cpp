@@ -4,6 +4,7 @@
 #include "base/assets.h"
 #include "base/session_state.h"
 #include "base/story_steps.h"
+#include "base/words.h"
 #include "platform/platform.h"
 #include "story/story_screen.h"
 
@@ -13,23 +14,40 @@ constexpr int FirstEntryY = 250, LastEntryY = 390, EntryStep = 35;
 constexpr int ScoreAttackY = 250, StoryY = 285, ResearchY = 320, RankingY = 355, SpeedY = 390;
 
 const char* const Copyright = "© 2026 Zentaris Project";
-const char* const HelpLine = "F1: 操作説明・設定 / Controls";
-constexpr int HelpLineY = 443; // below the bright rim of the dish in the backdrop (435..440)
+const Words helpLine = {"F1: 操作説明・設定 / Controls", "F1: Controls & Settings"};
+constexpr int HelpLineY = 443;  // below the bright rim of the dish in the backdrop (435..440)
+constexpr int CopyrightY = 461; // under the help line, clear of both characters' legs
+
+const Words menuLabels[] = {
+    {"スコアアタック", "Score Attack"}, {"ストーリー", "Story"},
+    {"情報&研究", "Info & Research"},   {"ランキング", "Ranking"},
+    {"描画速度　高速", "Speed: Fast"},  {"描画速度　通常", "Speed: Normal"}};
+constexpr int SpeedFast = 4, SpeedNormal = 5;
+
+const Words storyBoxLines[] = {
+    {"【注意】コンテニューは３回まで【注意】", "【Note】 Only three continues 【Note】"},
+    {"難易度「やや高め」、クリアに「約２０分」の時間が必要です",
+     "Difficulty: rather high. About 20 minutes to finish."},
+    {"（挑戦するなら）→キー", "→ to take up the challenge"},
+    {"（ショートカットSTART）→キー", "→ to start at the tournament hall"},
+};
 
 void DrawMenuScreen() {
     DrawImage(0, 0, imgTitleBack, 0);
     DrawImage(440, 90, imgWA11, 1);
     DrawImageMirrored(-55, 50, imgMA31, 1);
     DrawImage(102, 60, imgLogo, 1);
-    PrintfWithFont(420, 460, MakeColor(130, 230, 230), font12, "%s", Copyright);
+    const int copyrightW = MeasureTextWithFont(font12, "%s", Copyright);
+    PrintfWithFont(ScreenWidth / 2 - copyrightW / 2, CopyrightY, MakeColor(130, 230, 230), font12,
+                   "%s", Copyright);
     // Below the menu's frame, between the two characters: where the keys are explained.
-    DrawCentredText(HelpLineY, MakeColor(230, 230, 230), font12, HelpLine);
+    DrawCentredText(HelpLineY, MakeColor(230, 230, 230), font12, Say(helpLine));
 
-    const char* labels[5] = {"スコアアタック", "ストーリー", "情報&研究", "ランキング",
-                             gSession.drawSpeed == 1 ? "描画速度　高速" : "描画速度　通常"};
     unsigned int white = MakeColor(230, 230, 230);
-    for (int i = 0; i < 5; ++i)
-        DrawCentredText(FirstEntryY + EntryStep * i, white, font24, labels[i]);
+    for (int i = 0; i < 5; ++i) {
+        const int row = i < SpeedFast ? i : gSession.drawSpeed == 1 ? SpeedFast : SpeedNormal;
+        DrawCentredText(FirstEntryY + EntryStep * i, white, font24, Say(menuLabels[row]));
+    }
 
     int r = (int)((gSession.frameCounter / 2u) % 10u);
     unsigned int blink = MakeColor(150 + 10 * r, 200 - 10 * r, 200);
@@ -41,11 +59,9 @@ void DrawMenuScreen() {
 void DrawStoryBox() {
     DrawImage(0, 180, imgBalloon4, 1);
     unsigned int grey = MakeColor(100, 100, 100);
-    DrawCentredText(195, grey, font18, "【注意】コンテニューは３回まで【注意】");
-    DrawCentredText(225, grey, font18, "難易度「やや高め」、クリアに「約２０分」の時間が必要です");
-    DrawCentredText(260, grey, font18,
-                    gSession.storyShortcutStep > 0 ? "（ショートカットSTART）→キー"
-                                                   : "（挑戦するなら）→キー");
+    DrawCentredText(195, grey, font18, Say(storyBoxLines[0]));
+    DrawCentredText(225, grey, font18, Say(storyBoxLines[1]));
+    DrawCentredText(260, grey, font18, Say(storyBoxLines[gSession.storyShortcutStep > 0 ? 3 : 2]));
 }
 
 void StartStory() {
@@ -145,6 +161,15 @@ void Act(int d) {
 }
 
 } // namespace
+
+// The menu's entries are centred in the blinking frame (220..420); the help line between the
+// two characters; the story box's lines on its card, which spans the window.
+const BoxedWords titleTexts[] = {
+    Boxed("title menu", menuLabels, {&font24, 420 - 220 - 4, 0}),
+    Boxed("title help line", helpLine, {&font12, 300, 0}),
+    Boxed("story box", storyBoxLines, {&font18, 600, 0}),
+};
+const int titleTextsCount = sizeof titleTexts / sizeof titleTexts[0];
 
 void ResetTitleCursor() {
     gSession.menuCursorY = FirstEntryY;

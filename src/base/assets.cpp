@@ -1,5 +1,6 @@
 #include "base/assets.h"
 
+#include "base/language.h"
 #include "platform/platform.h"
 
 int imgTitleBack = -1, imgLogo = -1, imgPlayBack = -1, imgSetupBack = -1, imgRankBack = -1;
@@ -53,11 +54,12 @@ static_assert(sizeof imageTable / sizeof imageTable[0] == 41, "41 images");
 struct FontMake {
     int* handle;
     int size, thickness;
+    int words; // the same size in the proportional face, for English words
 };
 
-const FontMake fontTable[] = {
-    {&font32, 32, 4}, {&font24, 24, 2}, {&font16, 16, 2}, {&font100, 100, 10},
-    {&font18, 18, 3}, {&font12, 12, 4}, {&font22, 22, 8},
+FontMake fontTable[] = {
+    {&font32, 32, 4, -1}, {&font24, 24, 2, -1}, {&font16, 16, 2, -1}, {&font100, 100, 10, -1},
+    {&font18, 18, 3, -1}, {&font12, 12, 4, -1}, {&font22, 22, 8, -1},
 };
 
 struct SoundLoad {
@@ -81,6 +83,8 @@ void LoadAssets() {
     LoadImageCells("media\\heart.png", 3, 3, 1, 32, 32, imgHeartCells);
     LoadImageCells("media\\lvup.png", 4, 4, 1, 32, 62, imgLevelUpCells);
     for (const FontMake& f : fontTable) *f.handle = CreateFontToHandle(f.size, f.thickness);
+    // After the fixed ones, whose handles stay what they always were.
+    for (FontMake& f : fontTable) f.words = CreateFontOfFace(f.size, f.thickness, FaceProportional);
     for (const SoundLoad& s : soundTable) *s.handle = LoadSound(s.file);
 }
 
@@ -99,7 +103,15 @@ int ReadDirection() {
     return DirNone;
 }
 
+int WordFont(int font) {
+    if (gLanguage != LanguageEnglish) return font;
+    for (const FontMake& f : fontTable)
+        if (*f.handle == font && f.words > 0) return f.words;
+    return font;
+}
+
 void DrawCentredText(int y, unsigned int colour, int font, const char* text) {
+    font = WordFont(font);
     int w = MeasureTextWithFont(font, "%s", text);
     PrintfWithFont(ScreenWidth / 2 - w / 2, y, colour, font, "%s", text);
 }

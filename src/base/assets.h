@@ -34,5 +34,9 @@ void LoadAssets();
 int ReadMenuPad();
 int ReadDirection();
 
-// Text centred on the screen's middle column, its top at y.
+// The font words of the current language are drawn in: in English the proportional face of
+// the same size (running Latin text reads better and takes less room), else the font itself.
+// Numbers set in columns and the name letters keep the fixed face.
+int WordFont(int font);
+// Words centred on the screen's middle column, its top at y, in WordFont(font).
 void DrawCentredText(int y, unsigned int colour, int font, const char* text);

@@ -3,6 +3,7 @@
 // off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).
 #include "app/main_loop.h"
 #include "app/pause_state.h"
+#include "app/settings.h"
 #include "base/data_paths.h"
 #include "base/session_state.h"
 #include "headless/key_script.h"
@@ -51,7 +52,8 @@ void Usage(const char* message) {
     fprintf(stderr,
             "zentaris-headless: %s (usage: zentaris-headless [--dir DIR] [--seed N] [--frames N] "
             "[--keys FILE] [--realtime] [--null] [--shot N:FILE.png]... [--dump N:FILE.json]... "
-            "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR] [--board URL]; "
+            "[--texts N:FILE]... [--trace FILE] [--replay FILE] [--replay-dir DIR] [--board URL] "
+            "[--language ja|en]; "
             "or zentaris-headless --verify FILE)\n",
             message);
     exit(2);
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
     config.seeded = true;
     config.seed = 1;
     std::string dir, keysFile, traceFile, verifyFile, replayFile, replayDir, board;
+    int language = NoLanguage; // Japanese unless the settings or this say otherwise
     char cwdBuf[4096];
     std::string cwd = getcwd(cwdBuf, sizeof cwdBuf) ? cwdBuf : ".";
 
@@ -226,6 +229,10 @@ int main(int argc, char** argv) {
             BoardUrl url;
             if (!ParseBoardUrl(board, url))
                 Usage("--board expects http://HOST[:PORT][/PATH] or https://...");
+        } else if (a == "--language") {
+            Language l;
+            if (!ParseLanguage(value(), l)) Usage("--language expects ja or en");
+            language = l;
         } else
             Usage(("unknown argument " + a).c_str());
     }
@@ -277,6 +284,7 @@ int main(int argc, char** argv) {
     PlatformConfigure(config);
     PlatformSetTraceFile(trace);
     ConfigureBoard(board, BoardExitWaitMillis);
+    SetStartLanguage(language, LanguageJapanese);
     LoopHooks hooks;
     if (runner.watch) hooks.started = StartWatching;
     hooks.beforePass = BeforePass;

@@ -2,6 +2,7 @@
 
 #include "app/pause_state.h"
 #include "app/settings.h"
+#include "base/language.h"
 #include "base/session_state.h"
 #include "base/setup_state.h"
 #include "platform/platform.h"
@@ -371,5 +372,8 @@ void WriteStateJson(FILE* out) {
             gSettings.musicVolume, gSettings.effectsVolume, ScalingName(gSettings.scaling));
     j.Value("steering", gSteering);
     j.Value("replay", gReplay);
+    // The words on screen: what the player reads, never what the game does.
+    j.Key("language");
+    PutText(out, LanguageCode(gLanguage));
     fputs("\n}\n", out);
 }

@@ -68,9 +68,13 @@ int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour,
 int PlotPixel(int x, int y, unsigned int colour);
 int SetBrightness(int r, int g, int b); // each clamped to 0..255; multiplies later drawing
 
-// Text: every font is the system's fixed-pitch Japanese face, outlined one pixel in black.
-// Size is the character height in pixels; thickness 0..10 is the weight / 100.
+// Text: every font is outlined one pixel in black. Size is the character height in pixels;
+// thickness 0..10 is the weight / 100. A font is of one face for its whole life: the
+// system's fixed-pitch Japanese face (CreateFontToHandle), or its proportional sibling for
+// running Latin text (FaceProportional), which falls back to the fixed face when missing.
+enum FontFace { FaceFixed = 0, FaceProportional = 1 };
 int CreateFontToHandle(int size, int thickness);
+int CreateFontOfFace(int size, int thickness, FontFace face);
 // printf formats, at most 1023 characters. A %c of a code-page-932 single byte
 // (165, 166..223) shows as its half-width Unicode character.
 int PrintfWithFont(int x, int y, unsigned int colour, int font, const char* format, ...)

@@ -1,6 +1,7 @@
 // Text from glyph atlases made at build time by zentaris-web-media with the window's own text
 // code, for platforms without SDL_ttf (the browser). A string is put together as SDL_ttf
-// does it: each glyph's coverage at its pen position, combined by OR, top-aligned; so the
+// does it: each glyph's coverage at its pen position (less its lead), combined by OR,
+// top-aligned, the whole starting at the leftmost ink or the first pen position; so the
 // pixels and the measured widths are the window's.
 #include "platform/platform_internal.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct AtlasGlyph {
     int measureAdvance, measureWidth, drawAdvance;
     int x, y, innerW, innerH, outlineW, outlineH;
+    int innerLead, outlineLead, measureLead; // its images' and box's start left of its pen
 };
 
 struct AtlasFont {
@@ -53,13 +55,15 @@ class AtlasText : public TextFace {
         codec->End();
     }
 
-    bool OpenFont(int handle, int size, int thickness) override {
+    bool OpenFont(int handle, int size, int thickness, FontFace face) override {
         char name[64];
-        snprintf(name, sizeof name, "media/glyphs-%d-%d", size, thickness);
+        snprintf(name, sizeof name, "media/glyphs-%s%d-%d", face == FaceProportional ? "p-" : "",
+                 size, thickness);
         AtlasFont f;
         if (!Load(name, f)) {
             LogMissing("glyphs", std::string(name) + ".txt");
-            return false;
+            // As in the window: without the proportional face the fixed one draws its texts.
+            return face == FaceProportional && OpenFont(handle, size, thickness, FaceFixed);
         }
         if ((int)fonts.size() <= handle) fonts.resize(handle + 1);
         fonts[handle] = std::move(f);
@@ -70,15 +74,19 @@ class AtlasText : public TextFace {
         const AtlasFont* f = Get(handle);
         if (!f) return false;
         Glyphs(*f, text);
-        int pen = 0, innerW = 0, innerH = 0, outlineW = 0, outlineH = 0;
+        int pen = 0, innerLeft = 0, outlineLeft = 0, innerRight = 0, outlineRight = 0;
+        int innerH = 0, outlineH = 0;
         for (const AtlasGlyph* g : line) {
-            innerW = std::max(innerW, pen + g->innerW);
-            outlineW = std::max(outlineW, pen + g->outlineW);
+            innerLeft = std::min(innerLeft, pen + g->innerLead);
+            outlineLeft = std::min(outlineLeft, pen + g->outlineLead);
+            innerRight = std::max(innerRight, pen + g->innerLead + g->innerW);
+            outlineRight = std::max(outlineRight, pen + g->outlineLead + g->outlineW);
             innerH = std::max(innerH, g->innerH);
             outlineH = std::max(outlineH, g->outlineH);
             pen += g->drawAdvance;
         }
-        if (!innerW || !outlineW) return false;
+        const int innerW = innerRight - innerLeft, outlineW = outlineRight - outlineLeft;
+        if (innerW <= 0 || outlineW <= 0) return false;
         out.thicken = f->thicken;
         out.innerW = innerW;
         out.innerH = innerH;
@@ -88,13 +96,14 @@ class AtlasText : public TextFace {
         out.outline.assign((size_t)outlineW * outlineH, 0);
         pen = 0;
         for (const AtlasGlyph* g : line) {
+            const int ox = pen + g->outlineLead - outlineLeft, ix = pen + g->innerLead - innerLeft;
             for (int y = 0; y < g->outlineH; ++y)
                 for (int x = 0; x < g->outlineW; ++x)
-                    out.outline[(size_t)y * outlineW + pen + x] |=
+                    out.outline[(size_t)y * outlineW + ox + x] |=
                         (uint8_t)(f->px[(size_t)(g->y + y) * f->w + g->x + x] >> 24);
             for (int y = 0; y < g->innerH; ++y)
                 for (int x = 0; x < g->innerW; ++x)
-                    out.inner[(size_t)y * innerW + pen + x] |=
+                    out.inner[(size_t)y * innerW + ix + x] |=
                         (uint8_t)(f->px[(size_t)(g->y + y) * f->w + g->x + x] >> 16);
             pen += g->drawAdvance;
         }
@@ -105,12 +114,13 @@ class AtlasText : public TextFace {
         const AtlasFont* f = Get(handle);
         if (!f) return 0;
         Glyphs(*f, text);
-        int pen = 0, width = 0;
+        int pen = 0, left = 0, right = 0;
         for (const AtlasGlyph* g : line) {
-            width = std::max(width, pen + g->measureWidth);
+            left = std::min(left, pen + g->measureLead);
+            right = std::max(right, pen + g->measureLead + g->measureWidth);
             pen += g->measureAdvance;
         }
-        return width;
+        return right - left;
     }
 
   private:
@@ -120,12 +130,13 @@ class AtlasText : public TextFace {
         int version = 0, size = 0, thickness = 0, thicken = 0;
         bool ok =
             fscanf(in, "zentaris-glyphs %d %d %d %d", &version, &size, &thickness, &thicken) == 4 &&
-            version == 1;
+            version == 2;
         unsigned cp;
         AtlasGlyph g;
-        while (ok && fscanf(in, "%u %d %d %d %d %d %d %d %d %d", &cp, &g.measureAdvance,
-                            &g.measureWidth, &g.drawAdvance, &g.x, &g.y, &g.innerW, &g.innerH,
-                            &g.outlineW, &g.outlineH) == 10)
+        while (ok &&
+               fscanf(in, "%u %d %d %d %d %d %d %d %d %d %d %d %d", &cp, &g.measureAdvance,
+                      &g.measureWidth, &g.drawAdvance, &g.x, &g.y, &g.innerW, &g.innerH,
+                      &g.outlineW, &g.outlineH, &g.innerLead, &g.outlineLead, &g.measureLead) == 13)
             f.glyphs[cp] = g;
         fclose(in);
         f.thicken = thicken != 0;

@@ -87,7 +87,7 @@ class Renderer {
     virtual void Disc(int x, int y, int r, uint32_t colour, bool filled) = 0;
     virtual void Tri(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
                      bool filled) = 0;
-    virtual bool OpenFont(int handle, int size, int thickness) = 0;
+    virtual bool OpenFont(int handle, int size, int thickness, FontFace face) = 0;
     virtual int DrawText(int x, int y, uint32_t colour, int font, const std::string& text) = 0;
     virtual int MeasureText(int font, const std::string& text) = 0;
     virtual int SaveFrame(const char* pngPath) = 0;
@@ -139,13 +139,14 @@ struct TextMasks {
     bool thicken = false; // small bold: the inner glyphs thickened by half a pixel
 };
 
-// Text in the system's fixed-pitch Japanese face; fonts by the public calls' handles.
+// Text in the system's Japanese faces, fixed-pitch or proportional; fonts by the public
+// calls' handles.
 class TextFace {
   public:
     virtual ~TextFace() = default;
     virtual void Start() = 0;
     virtual void End() = 0;
-    virtual bool OpenFont(int handle, int size, int thickness) = 0;
+    virtual bool OpenFont(int handle, int size, int thickness, FontFace face) = 0;
     virtual bool Render(int handle, const std::string& text, TextMasks& out) = 0;
     virtual int Measure(int handle, const std::string& text) = 0;
 };
@@ -194,7 +195,8 @@ std::unique_ptr<Clock> MakeVirtualClock();
 std::unique_ptr<Renderer> MakeSoftwareRenderer(std::unique_ptr<PictureCodec> codec,
                                                std::unique_ptr<TextFace> text);
 // Text from the glyph atlases zentaris-web-media makes (media/glyphs-SIZE-THICKNESS.png and
-// .txt), decoded by `codec` (platform_atlas_text.cpp).
+// .txt, the proportional face's media/glyphs-p-SIZE-THICKNESS), decoded by `codec`
+// (platform_atlas_text.cpp).
 std::unique_ptr<TextFace> MakeAtlasText(std::unique_ptr<PictureCodec> codec);
 
 // SDL (platform_window.cpp, platform_sdl_image.cpp, platform_ttf_text.cpp,

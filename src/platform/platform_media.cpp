@@ -151,8 +151,12 @@ int DrawTri(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int colour,
 }
 
 int CreateFontToHandle(int size, int thickness) {
+    return CreateFontOfFace(size, thickness, FaceFixed);
+}
+
+int CreateFontOfFace(int size, int thickness, FontFace face) {
     int handle = (int)fontSizes.size();
-    if (size <= 0 || !backends.renderer->OpenFont(handle, size, thickness)) return -1;
+    if (size <= 0 || !backends.renderer->OpenFont(handle, size, thickness, face)) return -1;
     fontSizes.push_back(size);
     return handle;
 }

@@ -77,7 +77,7 @@ class NullRenderer : public Renderer {
     void Rect(int, int, int, int, uint32_t, bool) override {}
     void Disc(int, int, int, uint32_t, bool) override {}
     void Tri(int, int, int, int, int, int, uint32_t, bool) override {}
-    bool OpenFont(int, int, int) override { return true; }
+    bool OpenFont(int, int, int, FontFace) override { return true; }
     int DrawText(int, int, uint32_t, int, const std::string&) override { return 0; }
     int MeasureText(int font, const std::string& text) override {
         return Cells(text) * FontSize(font) / 2;

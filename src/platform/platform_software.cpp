@@ -325,8 +325,8 @@ class SoftwareRenderer : public Renderer {
         plat::Tri(x1, y1, x2, y2, x3, y3, colour, filled);
     }
 
-    bool OpenFont(int handle, int size, int thickness) override {
-        return text->OpenFont(handle, size, thickness);
+    bool OpenFont(int handle, int size, int thickness, FontFace face) override {
+        return text->OpenFont(handle, size, thickness, face);
     }
     int DrawText(int x, int y, uint32_t colour, int font, const std::string& s) override {
         const TextImage* img = texts.Get(*text, font, colour, s);

@@ -1,6 +1,7 @@
-// Outlined text in the system's fixed-pitch Japanese face through SDL_ttf and fontconfig:
-// each string rendered as the glyphs' coverage and the same glyphs one pixel fatter, which
-// the software renderer composes and caches.
+// Outlined text in the system's fixed-pitch Japanese face, or its proportional sibling for
+// running Latin text, through SDL_ttf and fontconfig: each string rendered as the glyphs'
+// coverage and the same glyphs one pixel fatter, which the software renderer composes and
+// caches.
 #include "platform/platform_internal.h"
 
 #include <SDL_ttf.h>
@@ -24,10 +25,16 @@ struct Font {
 // thickened by half a pixel to the right.
 constexpr int SmallestLibraryBold = 40;
 
-std::string FindJapaneseFace() {
-    if (!FcInit()) return "";
-    std::string path;
-    FcPattern* pat = FcNameParse((const FcChar8*)"monospace:lang=ja");
+// What fontconfig picks for a pattern: the file, whether it covers Japanese, and whether
+// its glyphs have widths of their own.
+struct FaceMatch {
+    std::string file;
+    bool japanese = false, proportional = true;
+};
+
+FaceMatch MatchFace(const char* pattern) {
+    FaceMatch found;
+    FcPattern* pat = FcNameParse((const FcChar8*)pattern);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
@@ -35,20 +42,37 @@ std::string FindJapaneseFace() {
     if (match) {
         FcChar8* file = nullptr;
         FcLangSet* langs = nullptr;
-        bool japanese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                        FcLangSetHasLang(langs, (const FcChar8*)"ja") == FcLangEqual;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = (const char*)file;
-            if (!japanese)
-                fprintf(stderr,
-                        "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); "
-                        "using %s\n",
-                        path.c_str());
-        }
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+        found.proportional = spacing == FC_PROPORTIONAL;
+        found.japanese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+                         FcLangSetHasLang(langs, (const FcChar8*)"ja") == FcLangEqual;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found.file = (const char*)file;
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    return path;
+    return found;
+}
+
+std::string FindJapaneseFace() {
+    if (!FcInit()) return "";
+    const FaceMatch m = MatchFace("monospace:lang=ja");
+    if (!m.file.empty() && !m.japanese)
+        fprintf(stderr,
+                "zentaris: missing Japanese fixed-pitch font (fonts-ipafont-gothic); using %s\n",
+                m.file.c_str());
+    return m.file;
+}
+
+// IPAGothic's proportional sibling from the same package. Without it the fixed face draws
+// every text, which still shows every word, only wider.
+std::string FindProportionalFace() {
+    const FaceMatch m = MatchFace("IPAPGothic:lang=ja");
+    if (m.japanese && m.proportional) return m.file;
+    fprintf(stderr, "zentaris: missing proportional Japanese font (fonts-ipafont-gothic); "
+                    "running text in the fixed-pitch face\n");
+    return "";
 }
 
 // The alpha of a rendered surface, row by row.
@@ -78,6 +102,7 @@ class TtfText : public TextFace {
         facePath = FindJapaneseFace();
         if (facePath.empty())
             fprintf(stderr, "zentaris: missing font: no font found by fontconfig\n");
+        proportionalPath.clear();
         ready = true;
     }
 
@@ -92,24 +117,34 @@ class TtfText : public TextFace {
         ready = false;
     }
 
-    bool OpenFont(int handle, int size, int thickness) override {
+    bool OpenFont(int handle, int size, int thickness, FontFace face) override {
         if (!ready || facePath.empty()) return false;
+        // Looked up with the first proportional font, once per start of the text.
+        if (face == FaceProportional && proportionalPath.empty()) {
+            proportionalPath = FindProportionalFace();
+            if (proportionalPath.empty()) proportionalPath = facePath;
+        }
+        const std::string& path = face == FaceProportional ? proportionalPath : facePath;
         Font f;
-        f.inner = TTF_OpenFont(facePath.c_str(), size);
-        f.outline = TTF_OpenFont(facePath.c_str(), size);
+        f.inner = TTF_OpenFont(path.c_str(), size);
+        f.outline = TTF_OpenFont(path.c_str(), size);
         if (!f.inner || !f.outline) {
             if (f.inner) TTF_CloseFont(f.inner);
             if (f.outline) TTF_CloseFont(f.outline);
-            LogMissing("font", facePath, TTF_GetError());
+            LogMissing("font", path, TTF_GetError());
             return false;
         }
+        // The proportional face is hinted fully and not kerned: its glyphs then advance by
+        // whole pixels, so a string is its glyphs side by side, as the browser's glyph
+        // atlases put it together. Light hinting would place them at fractions of a pixel.
+        const int hinting = face == FaceProportional ? TTF_HINTING_NORMAL : TTF_HINTING_LIGHT;
         // Thickness is weight / 100: 6 and above is drawn bold.
         bool bold = thickness >= 6;
         if (bold && size < SmallestLibraryBold) {
-            f.bold = TTF_OpenFont(facePath.c_str(), size);
+            f.bold = TTF_OpenFont(path.c_str(), size);
             if (f.bold) {
                 TTF_SetFontStyle(f.bold, TTF_STYLE_BOLD);
-                TTF_SetFontHinting(f.bold, TTF_HINTING_LIGHT);
+                TTF_SetFontHinting(f.bold, hinting);
             }
             bold = false;
         }
@@ -117,8 +152,11 @@ class TtfText : public TextFace {
         TTF_SetFontStyle(f.inner, style);
         TTF_SetFontStyle(f.outline, style);
         TTF_SetFontOutline(f.outline, 1);
-        TTF_SetFontHinting(f.inner, TTF_HINTING_LIGHT);
-        TTF_SetFontHinting(f.outline, TTF_HINTING_LIGHT);
+        TTF_SetFontHinting(f.inner, hinting);
+        TTF_SetFontHinting(f.outline, hinting);
+        if (face == FaceProportional)
+            for (TTF_Font* k : {f.inner, f.outline, f.bold})
+                if (k) TTF_SetFontKerning(k, 0);
         if ((int)fonts.size() <= handle) fonts.resize(handle + 1);
         fonts[handle] = f;
         return true;
@@ -149,8 +187,8 @@ class TtfText : public TextFace {
         return fonts[handle].inner ? &fonts[handle] : nullptr;
     }
 
-    std::vector<Font> fonts; // by handle; the media calls check handles
-    std::string facePath;
+    std::vector<Font> fonts;                // by handle; the media calls check handles
+    std::string facePath, proportionalPath; // by FontFace; the second may be the first
     bool ready = false;
 };
 

@@ -4,62 +4,98 @@
 
 #include "base/assets.h"
 #include "base/session_state.h"
+#include "base/words.h"
 #include "platform/platform.h"
 #include "round/round_state.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 struct ScoreTitle {
     uint32_t below; // first stored score that no longer earns this title
-    const char* text;
     int r, g, b;
 };
 
-// Stored scores, a tenth of the shown ones. Only the lowest title includes its bound.
+// Stored scores, a tenth of the shown ones. Only the lowest title includes its bound. The
+// last row is the top title, earned by every score above the others.
 const ScoreTitle scoreTitles[] = {
-    {450000001u, "初心者", 200, 50, 180},     {600000000u, "中級者", 200, 150, 180},
-    {750000000u, "一人前", 100, 250, 180},    {900000000u, "凄腕", 150, 220, 50},
-    {1050000000u, "大博士", 240, 180, 50},    {1200000000u, "天衣無縫", 240, 240, 210},
-    {1350000000u, "前人未踏", 100, 180, 250}, {1500000000u, "超越者", 100, 250, 100},
-    {1600000000u, "空前絶後", 230, 250, 100}, {1700000000u, "創造主", 250, 100, 100},
+    {450000001u, 200, 50, 180},   {600000000u, 200, 150, 180},  {750000000u, 100, 250, 180},
+    {900000000u, 150, 220, 50},   {1050000000u, 240, 180, 50},  {1200000000u, 240, 240, 210},
+    {1350000000u, 100, 180, 250}, {1500000000u, 100, 250, 100}, {1600000000u, 230, 250, 100},
+    {1700000000u, 250, 100, 100}, {0, 150, 150, 150},
+};
+constexpr int TitleCount = sizeof scoreTitles / sizeof scoreTitles[0];
+const Words titleWords[TitleCount] = {
+    {"初心者", "Beginner"},  {"中級者", "Improver"},  {"一人前", "Pro"},
+    {"凄腕", "Virtuoso"},    {"大博士", "Savant"},    {"天衣無縫", "Flawless"},
+    {"前人未踏", "Pioneer"}, {"超越者", "Ascendant"}, {"空前絶後", "Unrivalled"},
+    {"創造主", "Creator"},   {"森羅万象", "Cosmos"},
 };
 
-const ScoreTitle topTitle = {0, "森羅万象", 150, 150, 150};
+// The best story placement, by its code; the last row is for none yet.
+const int placementCodes[] = {StoryLostRound1, StoryLostRound2,    StoryLostSemiFinal,
+                              StoryLostFinal,  StoryLostLastMatch, StoryWonBronze,
+                              StoryWonSilver,  StoryWonGold,       StoryWonPlatinum};
+constexpr int PlacementCount = sizeof placementCodes / sizeof placementCodes[0];
+const Words storyLabels[PlacementCount + 1] = {
+    {"１回戦敗退", "Out in Round 1"},    {"２回戦敗退", "Out in Round 2"},
+    {"準決勝敗退", "Out in Semifinal"},  {"決勝戦敗退", "Out in Final"},
+    {"最終戦敗退", "Out in Last Match"}, {"ブロンズ優勝", "Won: Bronze"},
+    {"シルバー優勝", "Won: Silver"},     {"ゴールド優勝", "Won: Gold"},
+    {"プラチナ優勝", "Won: Platinum"},   {"出場経験なし", "Not entered yet"},
+};
 
-const ScoreTitle& TitleFor(uint32_t score) {
-    for (const ScoreTitle& t : scoreTitles)
-        if (score < t.below) return t;
-    return topTitle;
+const Words tournament = {"第１回「Zentaris」大会", "1st Zentaris Tournament"};
+const Words rankHeading = {"Rank", "Rank"}, scoreHeading = {"Score", "Score"};
+const Words titleHeading = {"Value", "Title"};
+const Words scoreColumn = {" = %10s0", " = %s"};
+// The Japanese lines the scores up by the fixed face's padding; in the proportional face the
+// English sets the number flush right before the name at 325, after the " = " at the left.
+constexpr int ScoreColumnLeft = 90, ScoreColumnRight = 305;
+
+void DrawScore(int y, unsigned int colour, uint32_t score) {
+    const NumberText shown = ShowPoints(score);
+    const char* format = Say(scoreColumn);
+    const char* field = std::strstr(format, "%s");
+    if (gLanguage != LanguageEnglish || !field) {
+        PrintfWithFont(ScoreColumnLeft, y, colour, WordFont(font22), format, shown.text);
+        return;
+    }
+    const int font = WordFont(font22);
+    PrintfWithFont(ScoreColumnLeft, y, colour, font, "%.*s", (int)(field - format), format);
+    PrintfWithFont(ScoreColumnRight - MeasureTextWithFont(font, "%s", shown.text), y, colour, font,
+                   "%s", shown.text);
+}
+
+int TitleFor(uint32_t score) {
+    for (int i = 0; i + 1 < TitleCount; ++i)
+        if (score < scoreTitles[i].below) return i;
+    return TitleCount - 1;
 }
 
 const char* StoryLabel() {
-    switch (gRecords.storyResult) {
-    case StoryLostRound1:
-        return "１回戦敗退";
-    case StoryLostRound2:
-        return "２回戦敗退";
-    case StoryLostSemiFinal:
-        return "準決勝敗退";
-    case StoryLostFinal:
-        return "決勝戦敗退";
-    case StoryLostLastMatch:
-        return "最終戦敗退";
-    case StoryWonBronze:
-        return "ブロンズ優勝";
-    case StoryWonSilver:
-        return "シルバー優勝";
-    case StoryWonGold:
-        return "ゴールド優勝";
-    case StoryWonPlatinum:
-        return "プラチナ優勝";
-    default:
-        return "出場経験なし";
-    }
+    int i = 0;
+    while (i < PlacementCount && placementCodes[i] != gRecords.storyResult) ++i;
+    return Say(storyLabels[i]);
 }
 
 } // namespace
+
+const BoxedWords rankingTexts[] = {
+    Boxed("score titles", titleWords, {&font22, 610 - 490 - 4, 0}),
+    Boxed("story placements", storyLabels, {&font22, 635 - 390, 0}),
+    Boxed("tournament", tournament, {&font22, 390 - 70 - 10, 0}),
+    Boxed("rank heading", rankHeading, {&font24, 180 - 44 - 10, 0}),
+    Boxed("score heading", scoreHeading, {&font24, 320 - 180 - 10, 0}),
+    Boxed("title heading", titleHeading, {&font24, 610 - 500, 0}),
+    Boxed("score column", scoreColumn, {&font22, ScoreColumnRight - ScoreColumnLeft, 42949672950}),
+};
+const int rankingTextsCount = sizeof rankingTexts / sizeof rankingTexts[0];
+
+// The names in a light coral: the old deep red was hard to read on the dark purple backdrop.
+const int NameRgb[3] = {255, 150, 120};
 
 void DrawRankingTable() {
     const unsigned int orange = MakeColor(230, 120, 30);
@@ -69,12 +105,13 @@ void DrawRankingTable() {
                      font32);
     DrawLineSeg(50, 55, 590, 55, orange);
     DrawLineSeg(50, 410, 590, 410, orange);
-    DrawTextWithFont(70, 425, "第１回「Zentaris」大会", gold, font22);
-    DrawTextWithFont(390, 425, StoryLabel(), MakeColor(50, 250, 100), font22);
-    DrawTextWithFont(44, 70, "Rank", gold, font24);
-    DrawTextWithFont(180, 70, "Score", gold, font24);
+    DrawWords(70, 425, gold, font22, Say(tournament));
+    DrawWords(390, 425, MakeColor(50, 250, 100), font22, StoryLabel());
+    DrawWords(44, 70, gold, font24, Say(rankHeading));
+    DrawWords(180, 70, gold, font24, Say(scoreHeading));
+    // In the fixed face in either language: the proportional one would run them together.
     DrawTextWithFont(320, 70, "Name", gold, font24);
-    DrawTextWithFont(500, 70, "Value", gold, font24);
+    DrawWords(500, 70, gold, font24, Say(titleHeading));
     DrawTextWithFont(400, 72, "GRMFS", gold, font22);
 
     for (int i = 0; i < 10; ++i) {
@@ -82,16 +119,17 @@ void DrawRankingTable() {
         int y = 100 + 30 * i;
         unsigned int rowColour = MakeColor(250 - 8 * i, 200 + 5 * i, 220 + 3 * i);
         PrintfWithFont(50, y, orange, font24, "%2d", i + 1);
-        PrintfWithFont(90, y, rowColour, font22, " = %10u0", e.score);
+        DrawScore(y, rowColour, e.score);
         PrintfWithFont(400, y, rowColour, font22, "%d", e.paramCode);
         if (i == gRecords.newRank - 1 && gRecords.nameEditing) {
             DrawNameEntry();
         } else {
-            PrintfWithFont(325, y, MakeColor(230, 60, 40), font22, "%c%c%c", e.name[0], e.name[1],
-                           e.name[2]);
+            PrintfWithFont(325, y, MakeColor(NameRgb[0], NameRgb[1], NameRgb[2]), font22, "%c%c%c",
+                           e.name[0], e.name[1], e.name[2]);
         }
-        const ScoreTitle& t = TitleFor(e.score);
-        DrawTextWithFont(490, y, t.text, MakeColor(t.r, t.g, t.b), font22);
+        const int title = TitleFor(e.score);
+        const ScoreTitle& t = scoreTitles[title];
+        DrawWords(490, y, MakeColor(t.r, t.g, t.b), font22, Say(titleWords[title]));
     }
 
     if (gRecords.newRank != 11) {

@@ -34,3 +34,8 @@ void DrawRankingTable();
 void UpdateNameEntry();
 void DrawRanking();
 void UpdateRanking();
+
+// The ranking screen's words, for the fit test.
+struct BoxedWords;
+extern const BoxedWords rankingTexts[];
+extern const int rankingTextsCount;

@@ -3,6 +3,7 @@
 #include "base/session_state.h"
 #include "platform/platform.h"
 #include "records/records.h"
+#include "research/lecture_english.h"
 #include "research/lecture_pages.h"
 #include "research/research_state.h"
 
@@ -10,6 +11,18 @@ namespace {
 
 constexpr int FirstTopicY = 48, TopicStep = 35;
 constexpr int FormulaFirstPage = 13, FormulaLastPage = 19;
+// Words end 35 px inside the balloon's right edge (x 625); the topics are centred in the
+// cursor's frame, 170..460.
+constexpr int PageRight = 590, PromptX = 140, FormulaX = 55, FormulaRight = 615;
+constexpr int TopicRoom = 460 - 170 - 8;
+
+const Words menuPrompt = {"↑↓で選択し、→を押して決定してね。", lectureMenuPromptEnglish};
+const Words formula = {"素点x敵ＬＶx(comb数 + F.A.x150x流動性) +α", lectureFormulaEnglish};
+
+const char* TopicLabel(int k, bool locked) {
+    if (gLanguage == LanguageEnglish) return lectureTopicsEnglish[k][locked ? 1 : 0];
+    return locked ? lectureTopics[k].lockedLabel : lectureTopics[k].label;
+}
 
 int LastReachableTopic() {
     int last = 4;
@@ -18,8 +31,15 @@ int LastReachableTopic() {
     return last;
 }
 
-void DrawLines(int x, const LecturePage& page) {
+void DrawLines(const LecturePage& page) {
     unsigned int grey = MakeColor(100, 100, 100);
+    const LectureBox b = LecturePageBox(page);
+    const int x = b.x;
+    if (gLanguage == LanguageEnglish) {
+        if (const char* text = EnglishLecture(page.number))
+            DrawWrapped(x, 350, 25, grey, *b.box.font, b.box.room, b.lines, text);
+        return;
+    }
     for (int i = 0; i < 3 && page.lines[i]; ++i)
         PrintfWithFont(x, 350 + 25 * i, grey, font18, "%s", page.lines[i]);
 }
@@ -27,8 +47,7 @@ void DrawLines(int x, const LecturePage& page) {
 void DrawPage(int number) {
     if (number == 0) {
         DrawImage(0, 325, imgBalloon2, 1);
-        PrintfWithFont(140, 350, MakeColor(100, 100, 100), font18, "%s",
-                       "↑↓で選択し、→を押して決定してね。");
+        DrawWords(PromptX, 350, MakeColor(100, 100, 100), font18, Say(menuPrompt));
         return;
     }
     const LecturePage* page = FindLecturePage(number);
@@ -45,11 +64,9 @@ void DrawPage(int number) {
     }
     if (number >= FormulaFirstPage && number <= FormulaLastPage) {
         DrawRect(45, 296, 620, 320, MakeColor(10, 10, 10), 1);
-        PrintfWithFont(55, 295, MakeColor(240, 200, 50), font22, "%s",
-                       "素点x敵ＬＶx(comb数 + F.A.x150x流動性) +α");
+        DrawWords(FormulaX, 295, MakeColor(240, 200, 50), font22, Say(formula));
     }
-    int x = page->speaker == Assistant ? 100 : number == 50 ? 70 : 60;
-    DrawLines(x, *page);
+    DrawLines(*page);
 }
 
 void MenuInput(int last) {
@@ -102,6 +119,20 @@ void TurnPage() {
 
 } // namespace
 
+LectureBox LecturePageBox(const LecturePage& page) {
+    int x = page.speaker == Assistant ? 100 : page.number == 50 ? 70 : 60;
+    return {x, {&font18, PageRight - x, 0}, 3};
+}
+
+// The topics' labels come in a table of their own beside the English lectures; the fit test
+// measures them from there.
+const BoxedWords researchTexts[] = {
+    Boxed("lecture menu prompt", menuPrompt, {&font18, PageRight - PromptX, 0}),
+    Boxed("lecture formula", formula, {&font22, FormulaRight - FormulaX, 0}),
+};
+const int researchTextsCount = sizeof researchTexts / sizeof researchTexts[0];
+const TextBox lectureTopicBox = {&font24, TopicRoom, 0};
+
 void DrawTopicMenu() {
     DrawImage(0, 0, imgSetupBack, 0);
     DrawImage(480, 50, imgMA31, 1);
@@ -111,9 +142,9 @@ void DrawTopicMenu() {
     unsigned int white = MakeColor(230, 230, 230);
     for (int k = 0; k < LectureTopicCount; ++k) {
         const LectureTopic& t = lectureTopics[k];
-        const char* label = k > last && t.lockedLabel ? t.lockedLabel : t.label;
-        int w = MeasureTextWithFont(font24, "%s", label);
-        PrintfWithFont(320 - w / 2, 50 + TopicStep * k, white, font24, "%s", label);
+        const char* label = TopicLabel(k, k > last && t.lockedLabel);
+        int w = MeasureWords(font24, label);
+        DrawWords(320 - w / 2, 50 + TopicStep * k, white, font24, label);
     }
 
     int m = (int)((gSession.frameCounter / 4u) % 10u);

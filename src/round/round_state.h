@@ -109,3 +109,7 @@ void DrawDish();
 void DrawBacteria();
 void DrawAmoeba();
 void DrawStatusPanel();
+// The status panel's words, for the fit test.
+struct BoxedWords;
+extern const BoxedWords panelTexts[];
+extern const int panelTextsCount;

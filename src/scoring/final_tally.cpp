@@ -5,6 +5,7 @@
 #include "base/assets.h"
 #include "base/session_state.h"
 #include "base/story_steps.h"
+#include "base/words.h"
 #include "platform/platform.h"
 #include "records/records.h"
 #include "replay/replay_playback.h"
@@ -35,6 +36,34 @@ void PrintCentred(int y, int font, unsigned int colour, const char* format, ...)
     va_end(ap);
     int w = MeasureTextWithFont(font, "%s", text);
     PrintfWithFont(310 - w / 2, y, colour, font, "%s", text);
+}
+
+// A bonus line: the count, what each one pays in shown points, and the unit the Japanese
+// counts the product in.
+struct BonusLine {
+    Words words;
+    uint64_t perCount, japaneseUnit;
+};
+
+const BonusLine eatenBonus = {
+    {"サンプル数 %s x２０万 = %s万", "Samples %s x 200,000 = %s"}, 200000, 10000};
+const BonusLine comboBonus = {
+    {"Max-Combo %s x２０万 = %s万", "Max Combo %s x 200,000 = %s"}, 200000, 10000};
+const BonusLine frameBonus = {
+    {"Max-Frame avg %s x１億 = %s億", "Max Frame Avg %s x 100 million = %s"}, 100000000, 100000000};
+const BonusLine timeBonus = {
+    {"残り時間 %s x２千万 = %s千万", "Time Left %s x 20 million = %s"}, 20000000, 10000000};
+const Words clearBonus = {"Clear Bonus ５億", "Clear Bonus 500 million"};
+const Words wipeOutBonus = {"Wipe out Bonus ３０億", "Wipe-out Bonus 3 billion"};
+const Words doubleWipeOutBonus = {"Wipe out Bonus ６０億", "Wipe-out Bonus 6 billion"};
+const Words totalHeading = {"《TOTAL SCORE》", "《TOTAL SCORE》"};
+const Words totalLine = {"%s0", "%s"};
+const Words tallyLines[] = {eatenBonus.words, comboBonus.words, frameBonus.words,  timeBonus.words,
+                            clearBonus,       wipeOutBonus,     doubleWipeOutBonus};
+
+void PrintBonus(int y, const BonusLine& line, int count) {
+    PrintCentred(y, WordFont(font18), MakeColor(240, 150, 20), Say(line.words),
+                 ShowNumber(count).text, ShowAmount(count * line.perCount, line.japaneseUnit).text);
 }
 
 // Opponents post whole units of 100 million shown points.
@@ -78,27 +107,22 @@ void DrawFinalTally() {
     const int t = gRoundView.tallyMillis;
     const RoundState& r = gRound;
     const unsigned int lineColour = MakeColor(240, 150, 20);
-    if (t > 1000)
-        PrintCentred(240, font18, lineColour, "サンプル数 %d x２０万 = %d万", r.eatenCount,
-                     r.eatenCount * 20);
-    if (t > 1500)
-        PrintCentred(265, font18, lineColour, "Max-Combo %d x２０万 = %d万", r.maxCombo,
-                     r.maxCombo * 20);
-    if (t > 2000)
-        PrintCentred(290, font18, lineColour, "Max-Frame avg %d x１億 = %d億", r.maxFrameAverage,
-                     r.maxFrameAverage);
-    if (t > 2500 && r.roundEndReason > 0)
-        PrintCentred(315, font18, lineColour, "残り時間 %d x２千万 = %d千万", TimeLeft(r),
-                     TimeLeft(r) * 2);
-    if (t > 3000 && r.roundEndReason > 0) PrintCentred(340, font18, lineColour, "Clear Bonus ５億");
+    const int font = WordFont(font18);
+    if (t > 1000) PrintBonus(240, eatenBonus, r.eatenCount);
+    if (t > 1500) PrintBonus(265, comboBonus, r.maxCombo);
+    if (t > 2000) PrintBonus(290, frameBonus, r.maxFrameAverage);
+    if (t > 2500 && r.roundEndReason > 0) PrintBonus(315, timeBonus, TimeLeft(r));
+    if (t > 3000 && r.roundEndReason > 0)
+        PrintCentred(340, font, lineColour, "%s", Say(clearBonus));
     if (t > 3500 && r.roundEndReason == 2)
-        PrintCentred(365, font18, lineColour, "%s",
-                     gSession.storyStep == Round2HandOffStep ? "Wipe out Bonus ６０億"
-                                                             : "Wipe out Bonus ３０億");
+        PrintCentred(
+            365, font, lineColour, "%s",
+            Say(gSession.storyStep == Round2HandOffStep ? doubleWipeOutBonus : wipeOutBonus));
     if (t > TallyDoneMillis) {
         const unsigned int totalColour = MakeColor(240, 100, 120);
-        PrintCentred(60, font24, totalColour, "《TOTAL SCORE》");
-        PrintCentred(90, font24, totalColour, "%u0", r.finalScore);
+        PrintCentred(60, WordFont(font24), totalColour, "%s", Say(totalHeading));
+        PrintCentred(90, WordFont(font24), totalColour, Say(totalLine),
+                     ShowPoints(r.finalScore).text);
         DrawVerdict();
     }
 }
@@ -106,6 +130,14 @@ void DrawFinalTally() {
 void DrawResultWord(const char* word, unsigned int colour) {
     PrintCentred(120, font100, colour, "%s", word);
 }
+
+// The tally's lines are centred on the dish (x 310) and may span the window.
+const BoxedWords tallyTexts[] = {
+    Boxed("tally lines", tallyLines, {&font18, 600, 42949672950}),
+    Boxed("total heading", totalHeading, {&font24, 600, 0}),
+    Boxed("total", totalLine, {&font24, 600, 42949672950}),
+};
+const int tallyTextsCount = sizeof tallyTexts / sizeof tallyTexts[0];
 
 bool RoundEndMayBeLeft() {
     return SinceRoundEnd() > 5000;

@@ -1,6 +1,8 @@
 // The two round-end screens and the final tally they share.
 #pragma once
 
+#include "base/words.h"
+
 // The tally: StepFinalTally sets finalScore (and a story match's result) from the time since
 // the round ended; DrawFinalTally shows the lines revealed so far.
 void StepFinalTally();
@@ -16,3 +18,7 @@ void UpdateDryUp();
 void DrawDryUp();
 void UpdateNiceGame();
 void DrawNiceGame();
+
+// The tally's words, for the fit test.
+extern const BoxedWords tallyTexts[];
+extern const int tallyTextsCount;

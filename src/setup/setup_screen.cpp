@@ -8,6 +8,7 @@
 #include "round/degree_table.h"
 #include "round/round_state.h"
 #include "round/steering.h"
+#include "setup/adviser_english.h"
 #include "setup/adviser_lines.h"
 #include "setup/setup_screen.h"
 
@@ -19,6 +20,17 @@ constexpr int StartRowY = 100, FirstParamY = 140, LastParamY = 300, RowStep = 40
 constexpr int ParamR = 1, ParamF = 3;
 constexpr int StoryNoRaiseStep =
     SemifinalHandOffStep; // the match where R and F stay as the story set them
+
+constexpr int LabelX = 200, BarsX = 350, RestX = 480, AdviserX = 140, FrameRight = 610;
+
+const Words startRow = {" ゲーム開始", " Start Game"};
+const Words paramLabels[5] = {{"(G)成長力", "(G) Growth"},
+                              {"(R)耐毒性", "(R) Immunity"},
+                              {"(M)最大体力", "(M) Stamina"},
+                              {"(F)流動性", "(F) Fluidity"},
+                              {"(S)スピード", "(S) Speed"}};
+const Words restLeft = {"残り %s", "Rest %s"};
+const Words restHeading = {"RestPoint", "Rest points"};
 
 const char* const playTunes[3] = {"media\\tamsp07.mid", "media\\tamco06.mid", "media\\tamco01.mid"};
 
@@ -36,9 +48,10 @@ void DrawAdviserLines() {
     int row = (gSetup.setupCursorY - StartRowY) / RowStep;
     if (gSetup.setupCursorY < StartRowY || row >= AdviserRows) return;
     unsigned int white = MakeColor(240, 240, 240);
+    const char* const* lines =
+        gLanguage == LanguageEnglish ? adviserLinesEnglish[row] : adviserLines[row];
     for (int i = 0; i < 3; ++i)
-        if (adviserLines[row][i])
-            PrintfWithFont(140, 370 + 20 * i, white, font16, "%s", adviserLines[row][i]);
+        if (lines[i]) DrawWords(AdviserX, 370 + 20 * i, white, font16, lines[i]);
 }
 
 void DrawCursor() {
@@ -108,22 +121,31 @@ void DrawSetupMenu() {
     DrawImage(0, 0, imgSetupBack, 0);
     DrawRect(10, 10, 630, 470, MakeColor(130, 130, 20), 0);
     DrawRect(20, 20, 620, 460, MakeColor(220, 100, 50), 0);
-    PrintfWithFont(200, StartRowY, MakeColor(235, 200, 200), font24, " ゲーム開始");
+    DrawWords(LabelX, StartRowY, MakeColor(235, 200, 200), font24, Say(startRow));
 
-    const char* labels[5] = {"(G)成長力", "(R)耐毒性", "(M)最大体力", "(F)流動性", "(S)スピード"};
     unsigned int grey = MakeColor(220, 220, 220);
     for (int i = 0; i < 5; ++i) {
         int y = FirstParamY + RowStep * i;
-        PrintfWithFont(200, y, grey, font24, "%s", labels[i]);
+        DrawWords(LabelX, y, grey, font24, Say(paramLabels[i]));
         for (int j = 0; j < gSetup.paramLevel[i]; ++j)
-            DrawRect(350 + 25 * j, y, 370 + 25 * j, y + 24,
+            DrawRect(BarsX + 25 * j, y, BarsX + 20 + 25 * j, y + 24,
                      MakeColor(10 + 45 * j, 50 + 30 * j, 240 - 45 * j), 1);
     }
 
     unsigned int green = MakeColor(20, 230, 30);
-    PrintfWithFont(480, 300, green, font24, "残り %d", PointBudget - LevelSum());
-    PrintfWithFont(480, 285, green, font12, "RestPoint");
+    PrintfWithFont(RestX, 300, green, WordFont(font24), Say(restLeft),
+                   ShowNumber(PointBudget - LevelSum()).text);
+    DrawWords(RestX, 285, green, font12, Say(restHeading));
 }
+
+const BoxedWords setupTexts[] = {
+    Boxed("start row", startRow, {&font24, BarsX - LabelX - 5, 0}),
+    Boxed("parameter labels", paramLabels, {&font24, BarsX - LabelX - 5, 0}),
+    Boxed("rest points", restLeft, {&font24, FrameRight - RestX, PointBudget}),
+    Boxed("rest points heading", restHeading, {&font12, FrameRight - RestX, 0}),
+};
+const int setupTextsCount = sizeof setupTexts / sizeof setupTexts[0];
+const TextBox adviserBox = {&font16, FrameRight - AdviserX, 0};
 
 void PlayNextRoundTune() {
     PlayMusicFile(playTunes[gSetup.playMusicIndex], PlayLoop);

@@ -1,6 +1,8 @@
 // The setup screen: the five levels on their budget, the adviser, and the start of a round.
 #pragma once
 
+#include "base/words.h"
+
 void ResetSetupCursor(); // onto the start row
 // Successive rounds rotate through the three play tunes.
 void PlayNextRoundTune();
@@ -10,3 +12,8 @@ void UpdateSetup();
 void DrawSetup();
 void UpdateSetupInput();
 void DrawSetupMenu();
+
+// The screen's words, and the box the adviser's lines are drawn in, for the fit test.
+extern const BoxedWords setupTexts[];
+extern const int setupTextsCount;
+extern const TextBox adviserBox;

@@ -1,8 +1,8 @@
 // The story in English: for every row of the script that shows words, one entry with the
 // row's step and `when`, in the same order as the Japanese rows. A page is one string; the
 // renderer wraps it by words inside the balloon, and "\n" is a deliberate break (a defeat
-// page's two tips, one a line). A score page keeps the Japanese line's one %d, printed with
-// the opponent's score in hundreds of millions: "%d00 million".
+// page's two tips, one a line). A score page has one %s where the Japanese line has its %d:
+// the opponent's score as an exact amount, "5,500,000,000", as every English amount.
 //
 // Who speaks, and how:
 //   博士             the Professor: an old scholar, genial and a little odd ("Ho ho!",

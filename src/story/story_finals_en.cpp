@@ -26,7 +26,7 @@ const EnglishPage storyFinalsEnglish[] = {
      "Points left unspent add to the score with every bite. As none can go into R or F, one "
      "must think hard where they go. How one uses them is the key to this match."},
     {104, 0, "Sorry to keep you waiting, Professor. You may turn around now."},
-    {105, 0, "Wh... %d00 million!? Under these rules!? Professor, he's really good...!"},
+    {105, 0, "Wh... %s!? Under these rules!? Professor, he's really good...!"},
     {106, 0,
      "Hm... rather too good for a rule he's never played before. No matter. I shall play my "
      "own way."},
@@ -106,7 +106,7 @@ const EnglishPage storyFinalsEnglish[] = {
      "one go. And the higher the Fluidity (F), the easier the score climbs."},
     {132, 0, "All done. You can turn around now."},
     {133, 0,
-     "Even with greens only, it's all in the method. My score is %d00 million. Now, your "
+     "Even with greens only, it's all in the method. My score is %s. Now, your "
      "turn, Professor."},
     {134, 0, "Well, splendid. Then let me show you what an old man still has in him."},
     {136, OnLoss, "Just as calculated. No hard feelings, Professor."},
@@ -157,7 +157,7 @@ const EnglishPage storyFinalsEnglish[] = {
     {151, 0,
      "True. But I've learned a great deal on the way here. Keep the combo alive, hold the "
      "F.A. up, mind the stamina. I shall throw everything I've learned at him."},
-    {153, 0, "Behold! My score: %d00 million! Now, Professor, can you beat THAT?"},
+    {153, 0, "Behold! My score: %s! Now, Professor, can you beat THAT?"},
     {154, 0,
      "My... the creator indeed; a splendid score. Well then, shall we play the last match?"},
     {156, OnLoss, "Wahahaha! You are no match for me yet! Come back when you're ready, Professor!"},

@@ -18,7 +18,7 @@ const EnglishPage storyRoundsEnglish[] = {
     {58, 0,
      "Now, now, no need to get cross. No match is decided until it's played. Let us first see "
      "what he can do."},
-    {60, 0, "How's that! My score: %d00 million! Beat that if you can, gramps!"},
+    {60, 0, "How's that! My score: %s! Beat that if you can, gramps!"},
     {61, 0, "Hm, not bad at all. But not unbeatable either. Well then, my turn."},
     {63, OnLoss, "Ha-ha! All talk, gramps! Go back to your desk where you belong, Prof!"},
     {63, OnWin, "Wh... what!? You beat my score...! Gramps, who ARE you...!?"},
@@ -85,7 +85,7 @@ const EnglishPage storyRoundsEnglish[] = {
      "Professor, if the Wipe-out Bonus is 6 billion points and she pulls it off, her score "
      "will be huge! Just watching, my heart's pounding...!"},
     {81, 0,
-     "Thank you for waiting. My result is... %d00 million points. What do you make of that, "
+     "Thank you for waiting. My result is... %s points. What do you make of that, "
      "Professor?"},
     {82, 0,
      "Hmm, impressive. She claimed the Wipe-out Bonus with style. To beat that, I too must "

@@ -8,16 +8,30 @@
 #include "records/records_state.h"
 #include "round/degree_table.h"
 #include "round/round_state.h"
+#include "story/story_english.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr int PageX = 90, PageY = 365, LineGap = 25;
 constexpr int TipX = 100;
+// Words end 40 px inside the balloons' right edges (the dialogue and tips balloons reach
+// x 630, the exclamation's x 495).
+constexpr int PageRight = 590, ShoutX = 320, ShoutRight = 455;
+
+const Words tipsHeading = {"【攻略のヒント】", "【Tips】"};
+const Words retryNone = {"リトライ不可(残りゼロ)", "No retries left"};
+// The retry panel as it reads. The Japanese draws it as two lines over each other, lined up
+// with full-width blanks; the English draws the part in brackets in the second colour,
+// placed by measured widths.
+const Words retryPanel = {"やめる≪ リトライ(残り%s回) ≫続ける",
+                          "Quit ≪ Retry (%s left) ≫ Continue"};
 // Steps run in blocks of twenty: what an automatic step leads to is shown in the same pass
 // only within its block.
 constexpr int StepBlock = 20;
@@ -86,12 +100,28 @@ void ToRanking() {
 
 // A score page's listed line is a format with the opponent's score; every other line is
 // printed as it stands.
-bool IsScoreFormat(const char* line) {
-    const char* field = std::strstr(line, "%d");
-    return field && !std::strchr(field + 1, '%') && std::strchr(line, '%') == field;
+bool IsScoreFormat(const char* line, const char* field = "%d") {
+    const char* at = std::strstr(line, field);
+    return at && !std::strchr(at + 1, '%') && std::strchr(line, '%') == at;
 }
 
+// What an opponent posts is counted in units of 100 million shown points.
+constexpr int64_t OpponentUnit = 100000000;
+
 void DrawLines(const ScriptStep& s, int x, int y, unsigned int colour, int scoreLine) {
+    if (gLanguage == LanguageEnglish) {
+        const char* page = EnglishFor(s);
+        if (!page) return;
+        // The score page's one field is the opponent's score, written out whole.
+        char text[1024];
+        if (scoreLine > 0 && IsScoreFormat(page, "%s"))
+            snprintf(text, sizeof text, page, ShowNumber(gStory.opponentScore * OpponentUnit).text);
+        else
+            snprintf(text, sizeof text, "%s", page);
+        const PageBox b = StoryPageBox(s);
+        DrawWrapped(x, y, LineGap, colour, *b.box.font, b.box.room, b.lines, text);
+        return;
+    }
     for (int i = 0; i < LineCount(s); ++i) {
         const char* line = s.words[i];
         if (scoreLine == i + 1 && IsScoreFormat(line))
@@ -178,18 +208,39 @@ void RetryColours(unsigned int& a, unsigned int& b) {
     b = MakeColor((int)(150 + 100 * c), 200, (int)(150 - 100 * c));
 }
 
+void DrawEnglishRetryPanel(unsigned int colourA, unsigned int colourB) {
+    const int font = WordFont(font24);
+    char text[128];
+    snprintf(text, sizeof text, retryPanel.en, ShowNumber(gSession.continuesLeft).text);
+    const char* open = std::strchr(text, '(');
+    const char* close = open ? std::strchr(open, ')') : nullptr;
+    int x = 320 - MeasureTextWithFont(font, "%s", text) / 2;
+    if (!close) {
+        PrintfWithFont(x, 280, colourA, font, "%s", text);
+        return;
+    }
+    int n1 = (int)(open + 1 - text), n2 = (int)(close - open - 1);
+    int w1 = MeasureTextWithFont(font, "%.*s", n1, text);
+    int w2 = MeasureTextWithFont(font, "%.*s", n2, open + 1);
+    PrintfWithFont(x, 280, colourA, font, "%.*s", n1, text);
+    PrintfWithFont(x + w1, 280, colourB, font, "%.*s", n2, open + 1);
+    PrintfWithFont(x + w1 + w2, 280, colourA, font, "%s", close);
+}
+
 void DrawRetryPanel() {
     unsigned int colourA, colourB;
     RetryColours(colourA, colourB);
     DrawRect(80, 275, 560, 309, MakeColor(10, 10, 10), 1);
-    if (gSession.continuesLeft > 0) {
+    if (gSession.continuesLeft > 0 && gLanguage == LanguageEnglish) {
+        DrawEnglishRetryPanel(colourA, colourB);
+    } else if (gSession.continuesLeft > 0) {
         int w = MeasureTextWithFont(font24, "%s", "やめる≪ リトライ(残り3回) ≫続ける");
         int x = 320 - w / 2;
         PrintfWithFont(x, 280, colourA, font24, "%s", "やめる≪ リトライ(　　 　) ≫続ける");
         PrintfWithFont(x, 280, colourB, font24, "　　　　 　　　　 残り%d回  　　　　",
                        gSession.continuesLeft);
     } else {
-        DrawCentred(280, font24, colourA, "リトライ不可(残りゼロ)");
+        DrawCentred(280, WordFont(font24), colourA, Say(retryNone));
     }
 }
 
@@ -211,6 +262,25 @@ void UpdateRetryPanel() {
 }
 
 } // namespace
+
+const BoxedWords storyScreenTexts[] = {
+    Boxed("tips heading", tipsHeading, {&font18, PageRight - TipX, 0}),
+    // The panel's black bar runs from 80 to 560.
+    Boxed("no retries", retryNone, {&font24, 470, 0}),
+    Boxed("retry panel", retryPanel, {&font24, 470, 3}),
+};
+const int storyScreenTextsCount = sizeof storyScreenTexts / sizeof storyScreenTexts[0];
+
+PageBox StoryPageBox(const ScriptStep& row) {
+    switch (row.kind) {
+    case StepExclamation:
+        return {{&font22, ShoutRight - ShoutX, 0}, 1};
+    case StepDefeat:
+        return {{&font18, PageRight - TipX, 0}, 2};
+    default:
+        return {{&font18, PageRight - PageX, 0}, 3};
+    }
+}
 
 void ReplaceStoryBackground(const char* file) {
     // Each scene's picture is 640x480: keeping every one loaded would grow with the story.
@@ -296,7 +366,10 @@ void DrawStoryPage() {
     case StepExclamation:
         DrawStoryScene(s->picture);
         DrawImage(300, 60, imgBalloon1, 1);
-        if (s->words[0]) PrintfWithFont(320, 80, PageColour(), font22, "%s", s->words[0]);
+        if (gLanguage == LanguageEnglish && EnglishFor(*s))
+            DrawWords(ShoutX, 80, PageColour(), font22, EnglishFor(*s));
+        else if (s->words[0])
+            PrintfWithFont(ShoutX, 80, PageColour(), font22, "%s", s->words[0]);
         break;
     case StepDialogue:
     case StepResult:
@@ -356,7 +429,7 @@ void DrawDefeatTips() {
     const ScriptStep* s = RowFor(gStory.pageStep);
     if (!s || s->kind != StepDefeat) return;
     unsigned int grey = MakeColor(100, 100, 100);
-    PrintfWithFont(TipX, 360, grey, font18, "%s", "【攻略のヒント】");
+    DrawWords(TipX, 360, grey, font18, Say(tipsHeading));
     DrawLines(*s, TipX, 385, grey, 0);
 }
 

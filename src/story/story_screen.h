@@ -5,6 +5,9 @@
 // nothing. Every piece of a pass runs, also after one of them has left the screen.
 #pragma once
 
+#include "base/words.h"
+#include "story/story_script.h"
+
 // Starts the pass and performs the step it starts on when that step is a scene change,
 // hand-off, dim or final fade: whole, with the nested frames it presents itself. Of an
 // opponent's turn, the round reset that comes before its picture.
@@ -25,6 +28,17 @@ void UpdateRetryFade();
 void DrawDefeatTips();
 // The end of every pass: leaving the story, the page-turn wait, the page turn.
 void UpdateStoryEnd();
+
+// The box a row's words are drawn in and how many lines it holds: the dialogue balloon, the
+// defeat page's tips (one a line) or the exclamation's small balloon (one line).
+struct PageBox {
+    TextBox box;
+    int lines;
+};
+PageBox StoryPageBox(const ScriptStep& row);
+// The screen's own words, for the fit test.
+extern const BoxedWords storyScreenTexts[];
+extern const int storyScreenTextsCount;
 
 // Loads a new story background, releasing the one it replaces whoever loaded it.
 void ReplaceStoryBackground(const char* file);

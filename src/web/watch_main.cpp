@@ -4,6 +4,8 @@
 // replay at /replay.ztr and calls zt_watch; the module's waits hand control back to the page
 // (asyncify), which resumes it from its frame callback.
 #include "app/main_loop.h"
+#include "app/settings.h"
+#include "base/language.h"
 #include "headless/state_dump.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
@@ -12,6 +14,7 @@
 #include "replay/replay_state.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #define ZT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -62,6 +65,12 @@ ZT_EXPORT(zt_watch) int Watch() {
     config.seeded = true; // as the runner, so that its screenshots are this page's frames
     config.seed = 1;
     PlatformConfigure(config);
+    // The page's ?language= wins over settings.ini's, as --language does; without either the
+    // browser's language counts as the locale.
+    Language chosen = LanguageJapanese;
+    const char* asked = getenv("ZENTARIS_LANGUAGE");
+    SetStartLanguage(asked && ParseLanguage(asked, chosen) ? chosen : NoLanguage,
+                     LanguageFromLocale(nullptr, nullptr, getenv("LANG")));
     LoopHooks hooks;
     hooks.started = StartWatching;
     hooks.beforePass = BeforeTurn;

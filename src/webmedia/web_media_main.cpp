@@ -3,11 +3,12 @@
 // zentaris-web-media png IN OUT: a picture decoded as the game decodes it (SDL_image) and
 // written as PNG, so a JPEG reaches the browser with the very pixels libjpeg gives.
 //
-// zentaris-web-media glyphs OUT SIZE THICKNESS CHARS: renders every character of the UTF-8 file
-// CHARS in the game's font of that size and thickness with the window's own text code (SDL_ttf, the
-// outline font beside the glyphs), and writes OUT.png (each glyph in a cell: red the glyphs'
-// coverage, alpha the outline's) and OUT.txt (the metrics, one glyph a line), for the browser's
-// text to draw exactly the same pixels without SDL_ttf.
+// zentaris-web-media glyphs OUT SIZE THICKNESS CHARS [proportional]: renders every character of
+// the UTF-8 file CHARS in the game's font of that size and thickness (in the fixed-pitch face, or
+// the proportional one) with the window's own text code (SDL_ttf, the outline font beside the
+// glyphs), and writes OUT.png (each glyph in a cell: red the glyphs' coverage, alpha the
+// outline's) and OUT.txt (the metrics, one glyph a line), for the browser's text to draw exactly
+// the same pixels without SDL_ttf.
 //
 // The browser puts strings together from these single glyphs as SDL_ttf does: each glyph's
 // image at its pen position, coverages combined by OR, top-aligned; the pen moves by the
@@ -53,6 +54,9 @@ unsigned CodePoint(const std::string& ch) {
 struct Glyph {
     unsigned cp;
     int measureAdvance, measureWidth, drawAdvance;
+    // Where the glyph's images and measured box start left of its pen position: 0, or the
+    // ink that reaches back into the glyph before it (the proportional face's A, Y, W...).
+    int innerLead, outlineLead, measureLead;
     plat::TextMasks masks;
     int x = 0, y = 0; // its cell in the atlas
 };
@@ -70,7 +74,7 @@ int Png(const char* in, const char* out) {
     return r == 0 ? 0 : 1;
 }
 
-int Glyphs(char** argv) {
+int Glyphs(char** argv, FontFace face) {
     const std::string out = argv[0];
     const int size = atoi(argv[1]), thickness = atoi(argv[2]);
     std::ifstream in(argv[3], std::ios::binary);
@@ -80,24 +84,33 @@ int Glyphs(char** argv) {
         fprintf(stderr, "zentaris-web-media: cannot read %s\n", argv[3]);
         return 2;
     }
-    std::unique_ptr<plat::TextFace> face = plat::MakeTtfText();
-    face->Start();
-    if (!face->OpenFont(1, size, thickness)) {
+    std::unique_ptr<plat::TextFace> ttf = plat::MakeTtfText();
+    ttf->Start();
+    if (!ttf->OpenFont(1, size, thickness, face)) {
         fprintf(stderr, "zentaris-web-media: no font of size %d\n", size);
         return 1;
     }
+    // A space has no ink: after one, a glyph's lead is what its image comes short of the
+    // space's and its own widths side by side.
+    plat::TextMasks space;
+    if (!ttf->Render(1, " ", space)) return 1;
+    const int spaceMeasure = ttf->Measure(1, " ");
     std::vector<Glyph> glyphs;
     for (const std::string& ch : Characters(text.str())) {
         Glyph g;
-        plat::TextMasks two;
-        if (!face->Render(1, ch, g.masks) || !face->Render(1, ch + ch, two)) {
+        plat::TextMasks two, spaced;
+        if (!ttf->Render(1, ch, g.masks) || !ttf->Render(1, ch + ch, two) ||
+            !ttf->Render(1, " " + ch, spaced)) {
             fprintf(stderr, "zentaris-web-media: cannot render U+%04X\n", CodePoint(ch));
             continue;
         }
         g.cp = CodePoint(ch);
-        g.measureWidth = face->Measure(1, ch);
-        g.measureAdvance = face->Measure(1, ch + ch) - g.measureWidth;
+        g.measureWidth = ttf->Measure(1, ch);
+        g.measureAdvance = ttf->Measure(1, ch + ch) - g.measureWidth;
         g.drawAdvance = two.innerW - g.masks.innerW;
+        g.innerLead = std::min(0, spaced.innerW - space.innerW - g.masks.innerW);
+        g.outlineLead = std::min(0, spaced.outlineW - space.outlineW - g.masks.outlineW);
+        g.measureLead = std::min(0, ttf->Measure(1, " " + ch) - spaceMeasure - g.measureWidth);
         glyphs.push_back(std::move(g));
     }
     if (glyphs.empty()) return 1;
@@ -115,7 +128,7 @@ int Glyphs(char** argv) {
     SDL_FillRect(atlas, nullptr, 0);
     FILE* metrics = fopen((out + ".txt").c_str(), "w");
     if (!metrics) return 1;
-    fprintf(metrics, "zentaris-glyphs 1 %d %d %d\n", size, thickness, glyphs.front().masks.thicken);
+    fprintf(metrics, "zentaris-glyphs 2 %d %d %d\n", size, thickness, glyphs.front().masks.thicken);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         Glyph& g = glyphs[i];
         g.x = (int)(i % perRow) * cellW;
@@ -131,12 +144,13 @@ int Glyphs(char** argv) {
                 row[g.x + x] = outline << 24 | inner << 16;
             }
         }
-        fprintf(metrics, "%u %d %d %d %d %d %d %d %d %d\n", g.cp, g.measureAdvance, g.measureWidth,
-                g.drawAdvance, g.x, g.y, m.innerW, m.innerH, m.outlineW, m.outlineH);
+        fprintf(metrics, "%u %d %d %d %d %d %d %d %d %d %d %d %d\n", g.cp, g.measureAdvance,
+                g.measureWidth, g.drawAdvance, g.x, g.y, m.innerW, m.innerH, m.outlineW, m.outlineH,
+                g.innerLead, g.outlineLead, g.measureLead);
     }
     bool ok = fclose(metrics) == 0 && IMG_SavePNG(atlas, (out + ".png").c_str()) == 0;
     SDL_FreeSurface(atlas);
-    face->End();
+    ttf->End();
     return ok ? 0 : 1;
 }
 
@@ -144,7 +158,10 @@ int Glyphs(char** argv) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && !strcmp(argv[1], "png")) return Png(argv[2], argv[3]);
-    if (argc == 6 && !strcmp(argv[1], "glyphs")) return Glyphs(argv + 2);
-    fprintf(stderr, "usage: zentaris-web-media png IN OUT | glyphs OUT SIZE THICKNESS CHARS\n");
+    if ((argc == 6 || (argc == 7 && !strcmp(argv[6], "proportional"))) &&
+        !strcmp(argv[1], "glyphs"))
+        return Glyphs(argv + 2, argc == 7 ? FaceProportional : FaceFixed);
+    fprintf(stderr, "usage: zentaris-web-media png IN OUT | "
+                    "glyphs OUT SIZE THICKNESS CHARS [proportional]\n");
     return 2;
 }
