@@ -125,6 +125,15 @@ export class Game {
     this.asyncSize = this.exports.zt_async_buffer_size();
   }
 
+  // Whether the module refuses the replay (another simulation version, a damaged file): the
+  // watch is then over before it began, exit code 2, the reason in err.
+  refuses() {
+    if (this.exports.zt_check() === 0) return false;
+    this.finished = true;
+    this.exitCode = 2;
+    return true;
+  }
+
   // The page's clock in microseconds. A wait resumed at a frame callback a little before its
   // time finds the clock at that time: never behind what the module waited for.
   now() {
