@@ -5,9 +5,10 @@
 // - on the page's own clock as a viewer sees it: frames shown a second, frames late by a
 //   tick or more, the time from the page's load to its first frame, and the bytes fetched;
 // - the sizes of the module and of what a first watch loads, plain and gzip-compressed.
-// - on a loopback board (with the server built): the time from loading /runs/ID/watch to its
-//   first frame, what a first watch transfers (as the board compresses it) and the module's
-//   share, and what watching it again transfers with the browser's cache.
+// - on a loopback board (with the server built): the time from loading /runs/ID/watch, after
+//   the ranking's page, to its first frame, what a first watch transfers (as the board
+//   compresses it) and the module's share, and what watching it again transfers with the
+//   browser's cache.
 // It leaves build/web-bench-page.png, the page as shown, to look at.
 #ifdef ZENTARIS_WEB_BENCH_BOARD
 #include "support/board_rig.h"
@@ -56,20 +57,28 @@ void BoardWatch(const std::string& replay) {
         zt::StopBoard(board);
         return;
     }
-    const std::string page = "http://127.0.0.1:" + std::to_string(board.port) + "/runs/" +
-                             std::to_string(posted.json()["id"].Int()) + "/watch?autostart";
-    // Bytes on the wire (headers too) and bodies as sent, of the page and everything it
-    // fetched; the module's compressed body; the first frame's time from the navigation.
+    const std::string site = "http://127.0.0.1:" + std::to_string(board.port);
+    const std::string page =
+        site + "/runs/" + std::to_string(posted.json()["id"].Int()) + "/watch?autostart";
+    // Bytes on the wire (headers too) of the page and everything it fetched, and those of
+    // them fetched before the first frame; bodies as sent; the module's compressed body; the
+    // first frame's time from the navigation.
     const std::string measure =
         "(() => { const all = [...performance.getEntriesByType('navigation'),"
         " ...performance.getEntriesByType('resource')];"
-        " const sum = (f) => all.reduce((n, e) => n + f(e), 0);"
+        " const first = zentaris.timing().firstFrameMs;"
+        " const sum = (f, until = Infinity) => all.filter((e) => e.responseEnd <= until)"
+        " .reduce((n, e) => n + f(e), 0);"
         " const wasm = all.find((e) => /zentaris-watch\\.[0-9a-f]+\\.wasm$/.test(e.name));"
         " return { wire: sum((e) => e.transferSize), body: sum((e) => e.encodedBodySize),"
         " decoded: sum((e) => e.decodedBodySize), files: all.length,"
-        " wasm: wasm ? wasm.encodedBodySize : -1, first: zentaris.timing().firstFrameMs }; })()";
+        " byFirst: sum((e) => e.transferSize, first), wasm: wasm ? wasm.encodedBodySize : -1,"
+        " first, media: zentaris.timing().mediaMs, module: zentaris.timing().moduleMs,"
+        " fetched: Math.max(...all.filter((e) => e.responseEnd <= first && !/\\.ogg$/.test(e.name))"
+        " .map((e) => e.responseEnd)) }; })()";
+    // The viewer comes from the ranking, so the browser is started and its cache empty.
     zt::Browser browser;
-    if (!browser.Ready() || !browser.Open(page)) {
+    if (!browser.Ready() || !browser.Load(site + "/") || !browser.Open(page)) {
         printf("board: the watch page did not open\n");
         zt::StopBoard(board);
         return;
@@ -81,13 +90,21 @@ void BoardWatch(const std::string& replay) {
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const nlohmann::json again = browser.Evaluate(measure);
     zt::StopBoard(board);
-    printf("board /runs/ID/watch: load to first frame %.0f ms (again, cached: %.0f ms)\n",
+    printf("board /runs/ID/watch from the ranking: load to first frame %.0f ms (again, cached: "
+           "%.0f ms)\n",
            first["first"].get<double>(), again["first"].get<double>());
-    printf("board: a first watch transfers %.2f MB (%.2f MB of bodies, %.2f MB decoded, %d "
-           "files) in its first 10 s; the module %.0f KB; watching again transfers %.0f KB\n",
-           first["wire"].get<double>() / 1e6, first["body"].get<double>() / 1e6,
-           first["decoded"].get<double>() / 1e6, first["files"].get<int>(),
-           first["wasm"].get<double>() / 1e3, again["wire"].get<double>() / 1e3);
+    printf("board: of that first load, the last file but the tunes came at %.0f ms, "
+           "the media were decoded at %.0f ms, the module made at %.0f ms; then the game's "
+           "start\n",
+           first["fetched"].get<double>(), first["media"].get<double>(),
+           first["module"].get<double>());
+    printf("board: a first watch transfers %.2f MB before its first frame, %.2f MB in its first "
+           "10 s (%.2f MB of bodies, %.2f MB decoded, %d files); the module %.0f KB; watching "
+           "again transfers %.0f KB\n",
+           first["byFirst"].get<double>() / 1e6, first["wire"].get<double>() / 1e6,
+           first["body"].get<double>() / 1e6, first["decoded"].get<double>() / 1e6,
+           first["files"].get<int>(), first["wasm"].get<double>() / 1e3,
+           again["wire"].get<double>() / 1e3);
 }
 #endif
 

@@ -65,8 +65,9 @@ again.addEventListener('click', async () => { again.hidden = true; await prepare
 show('Loading…');
 try {
   if (!replayUrl) throw new Error('No replay given (watch.html?replay=URL).');
+  const replayFetch = fetch(replayUrl);
   manifest = await loadManifest();
-  const response = await fetch(replayUrl);
+  const response = await replayFetch;
   if (!response.ok) throw new Error(`The replay could not be fetched (${response.status}).`);
   replayBytes = new Uint8Array(await response.arrayBuffer());
   if (about) about.textContent = decodeURIComponent(replayUrl.split('/').pop());

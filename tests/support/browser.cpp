@@ -208,6 +208,19 @@ bool Browser::Open(const std::string& url, int timeoutMs) {
     return false;
 }
 
+bool Browser::Load(const std::string& url, int timeoutMs) {
+    if (!Ready()) return false;
+    Call("Page.navigate", {{"url", url}}, timeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            if (Evaluate("document.readyState === 'complete'", 5000) == true) return true;
+        } catch (const std::exception&) {}
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 std::string Browser::WithoutScripts(const std::string& url, int timeoutMs) {
     if (!Ready()) return "";
     // The page's own scripts are off; the protocol's evaluation still runs.

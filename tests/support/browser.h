@@ -34,6 +34,8 @@ class Browser {
     bool Ready() const { return pid > 0; }
     // Opens the page and waits until it sets window.zentarisReady (up to timeoutMs).
     bool Open(const std::string& url, int timeoutMs = 30000);
+    // Opens a page of any kind and waits until it has loaded.
+    bool Load(const std::string& url, int timeoutMs = 30000);
     // The value of a JavaScript expression (a promise is awaited), as JSON; throws
     // std::runtime_error with the page's message when it throws.
     nlohmann::json Evaluate(const std::string& expression, int timeoutMs = 120000);
