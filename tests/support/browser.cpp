@@ -43,11 +43,12 @@ std::vector<uint8_t> Base64(const std::string& text) {
     static const std::string abc =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::vector<uint8_t> out;
-    int bits = 0, value = 0;
+    int bits = 0;
+    uint32_t value = 0; // only its low bits matter: the high ones may fall off
     for (char c : text) {
         size_t k = abc.find(c);
         if (k == std::string::npos) continue;
-        value = value << 6 | (int)k;
+        value = value << 6 | (uint32_t)k;
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
