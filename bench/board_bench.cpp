@@ -157,11 +157,11 @@ int main(int argc, char** argv) {
     std::vector<double> alone;
     for (int i = 0; i < 5; ++i) {
         const auto t0 = Clock::now();
-        zt::RunHeadless({"--verify", scratch / "r.ztr"}, "", scratch / "out.json");
+        zt::RunProgram(ZENTARIS_VERIFY, {"--verify", scratch / "r.ztr"}, "", scratch / "out.json");
         alone.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     std::sort(alone.begin(), alone.end());
-    printf("zentaris-headless --verify alone, median of 5: %.1f ms\n", alone[2]);
+    printf("zentaris-verify alone (the board's verifier), median of 5: %.1f ms\n", alone[2]);
     zt::StopBoard(board);
     return 0;
 }

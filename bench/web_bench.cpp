@@ -5,7 +5,14 @@
 // - on the page's own clock as a viewer sees it: frames shown a second, frames late by a
 //   tick or more, the time from the page's load to its first frame, and the bytes fetched;
 // - the sizes of the module and of what a first watch loads, plain and gzip-compressed.
+// - on a loopback board (with the server built): the time from loading /runs/ID/watch, after
+//   the ranking's page, to its first frame, what a first watch transfers (as the board
+//   compresses it) and the module's share, and what watching it again transfers with the
+//   browser's cache.
 // It leaves build/web-bench-page.png, the page as shown, to look at.
+#ifdef ZENTARIS_WEB_BENCH_BOARD
+#include "support/board_rig.h"
+#endif
 #include "support/browser.h"
 #include "support/replay_maker.h"
 #include "support/test_support.h"
@@ -33,6 +40,73 @@ long Bytes(const std::string& path) {
     fclose(f);
     return n;
 }
+
+#ifdef ZENTARIS_WEB_BENCH_BOARD
+// The watch page of a run on a board of its own, as a first-time viewer loads it.
+void BoardWatch(const std::string& replay) {
+    zt::PgCluster cluster;
+    if (!cluster.Running()) {
+        printf("board: no PostgreSQL cluster (%s)\n", zt::PostgresMissing().c_str());
+        return;
+    }
+    zt::TempDir logs;
+    zt::BoardProcess board = zt::StartBoard(cluster.Conninfo(cluster.NewDatabase()), logs);
+    const zt::Reply posted = zt::PostReplay(board.port, replay);
+    if (posted.status != 201) {
+        printf("board: the run was refused: %s\n", posted.body.c_str());
+        zt::StopBoard(board);
+        return;
+    }
+    const std::string site = "http://127.0.0.1:" + std::to_string(board.port);
+    const std::string page =
+        site + "/runs/" + std::to_string(posted.json()["id"].Int()) + "/watch?autostart";
+    // Bytes on the wire (headers too) of the page and everything it fetched, and those of
+    // them fetched before the first frame; bodies as sent; the module's compressed body; the
+    // first frame's time from the navigation.
+    const std::string measure =
+        "(() => { const all = [...performance.getEntriesByType('navigation'),"
+        " ...performance.getEntriesByType('resource')];"
+        " const first = zentaris.timing().firstFrameMs;"
+        " const sum = (f, until = Infinity) => all.filter((e) => e.responseEnd <= until)"
+        " .reduce((n, e) => n + f(e), 0);"
+        " const wasm = all.find((e) => /zentaris-watch\\.[0-9a-f]+\\.wasm$/.test(e.name));"
+        " return { wire: sum((e) => e.transferSize), body: sum((e) => e.encodedBodySize),"
+        " decoded: sum((e) => e.decodedBodySize), files: all.length,"
+        " byFirst: sum((e) => e.transferSize, first), wasm: wasm ? wasm.encodedBodySize : -1,"
+        " first, media: zentaris.timing().mediaMs, module: zentaris.timing().moduleMs,"
+        " fetched: Math.max(...all.filter((e) => e.responseEnd <= first && !/\\.ogg$/.test(e.name))"
+        " .map((e) => e.responseEnd)) }; })()";
+    // The viewer comes from the ranking, so the browser is started and its cache empty.
+    zt::Browser browser;
+    if (!browser.Ready() || !browser.Load(site + "/") || !browser.Open(page)) {
+        printf("board: the watch page did not open\n");
+        zt::StopBoard(board);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const nlohmann::json first = browser.Evaluate(measure);
+    browser.Screenshot("web-bench-board-page.png");
+    browser.Open(page);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const nlohmann::json again = browser.Evaluate(measure);
+    zt::StopBoard(board);
+    printf("board /runs/ID/watch from the ranking: load to first frame %.0f ms (again, cached: "
+           "%.0f ms)\n",
+           first["first"].get<double>(), again["first"].get<double>());
+    printf("board: of that first load, the last file but the tunes came at %.0f ms, "
+           "the media were decoded at %.0f ms, the module made at %.0f ms; then the game's "
+           "start\n",
+           first["fetched"].get<double>(), first["media"].get<double>(),
+           first["module"].get<double>());
+    printf("board: a first watch transfers %.2f MB before its first frame, %.2f MB in its first "
+           "10 s (%.2f MB of bodies, %.2f MB decoded, %d files); the module %.0f KB; watching "
+           "again transfers %.0f KB\n",
+           first["byFirst"].get<double>() / 1e6, first["wire"].get<double>() / 1e6,
+           first["body"].get<double>() / 1e6, first["decoded"].get<double>() / 1e6,
+           first["files"].get<int>(), first["wasm"].get<double>() / 1e3,
+           again["wire"].get<double>() / 1e3);
+}
+#endif
 
 } // namespace
 
@@ -112,5 +186,8 @@ int main() {
     printf("a first watch loads %.2f MB (%.2f MB gzip-compressed) before its first frame, and "
            "two tunes of at most %.2f MB each\n",
            all / 1e6, allGz / 1e6, tunes / 1e6);
+#ifdef ZENTARIS_WEB_BENCH_BOARD
+    BoardWatch(zt::ReplayBytes(replay));
+#endif
     return 0;
 }

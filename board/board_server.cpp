@@ -16,6 +16,7 @@ namespace {
 constexpr int QueuePerWorker = 4;
 constexpr int MaxConnections = 8;
 constexpr auto ErrorInterval = std::chrono::seconds(10); // repeated errors: a line per interval
+const char* const HtmlType = "text/html; charset=utf-8";
 
 void SendError(httplib::Response& res, int status, const std::string& message) {
     SendJson(res, status, {{"error", message}});
@@ -70,10 +71,19 @@ Board::Board(const BoardOptions& options)
       gate_(options.verifyWorkers, options.verifyWorkers * QueuePerWorker),
       submissions_((size_t)options.submissionsPerMinute, std::chrono::minutes(1)),
       top_(std::chrono::seconds(1)), errors_(stderr, ErrorInterval) {
-    if (options_.verifier.empty()) {
-        const std::string folder = ProgramFolder();
-        options_.verifier = (folder.empty() ? "." : folder) + "/zentaris-headless";
-    }
+    const std::string folder = ProgramFolder().empty() ? "." : ProgramFolder();
+    if (options_.verifier.empty()) options_.verifier = folder + "/zentaris-verify";
+    if (options_.web.empty()) options_.web = folder + "/web";
+    std::string why;
+    web_ = WebBuild::Load(options_.web, why);
+    if (web_)
+        fprintf(stderr, "zentaris-board: serving the web build in %s (%zu names)\n",
+                options_.web.c_str(), web_->Count());
+    else
+        fprintf(stderr,
+                "zentaris-board: no web build (%s): the ranking is served, watching runs is "
+                "not (scripts/build-web makes one; --web DIR names another)\n",
+                why.c_str());
     ticker_ = std::thread([this] {
         std::unique_lock<std::mutex> lock(tickMutex_);
         while (!tick_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; }))
@@ -118,6 +128,10 @@ void Board::Install(httplib::Server& server) {
     });
     server.Get("/", [this](const auto& req, auto& res) { IndexPage(req, res); });
     server.Get(R"(/runs/([^/]+))", [this](const auto& req, auto& res) { RunPage(req, res); });
+    server.Get(R"(/runs/([^/]+)/watch)",
+               [this](const auto& req, auto& res) { WatchPage(req, res); });
+    server.Get(std::string(WebPrefix) + "(.+)",
+               [this](const auto& req, auto& res) { WebFileAnswer(req, res); });
 
     // Whatever a handler did not answer itself still answers in JSON.
     server.set_error_handler(
@@ -184,21 +198,51 @@ void Board::IndexPage(const httplib::Request& req, httplib::Response& res) {
     std::optional<int64_t> page = Param(req, "page", 1, 1, INT64_MAX / RunsPerPage);
     if (!page) {
         res.status = 400;
-        return res.set_content(NotFoundHtml("page must be a whole number, 1 or more"),
-                               "text/html; charset=utf-8");
+        return res.set_content(NotFoundHtml("page must be a whole number, 1 or more"), HtmlType);
     }
     const int64_t offset = (*page - 1) * RunsPerPage;
     const TopPage top = ReadTop(RunsPerPage, offset);
-    res.set_content(TopPageHtml(top, *page), "text/html; charset=utf-8");
+    res.set_content(TopPageHtml(top, *page, Watchable()), HtmlType);
+}
+
+std::optional<RunRow> Board::RequestedRun(const httplib::Request& req) {
+    std::optional<int64_t> id = Number(req.matches[1]);
+    if (!id || *id <= 0) return std::nullopt;
+    return store_.Run(*id);
 }
 
 void Board::RunPage(const httplib::Request& req, httplib::Response& res) {
-    std::optional<int64_t> id = Number(req.matches[1]);
-    std::optional<RunRow> run;
-    if (id && *id > 0) run = store_.Run(*id);
+    std::optional<RunRow> run = RequestedRun(req);
     if (!run) {
         res.status = 404;
-        return res.set_content(NotFoundHtml("no such run"), "text/html; charset=utf-8");
+        return res.set_content(NotFoundHtml("no such run"), HtmlType);
     }
-    res.set_content(RunPageHtml(*run), "text/html; charset=utf-8");
+    res.set_content(RunPageHtml(*run, Watchable()), HtmlType);
+}
+
+bool Board::Watchable() const {
+    return web_ && !web_->Url("watch.js").empty();
+}
+
+void Board::WatchPage(const httplib::Request& req, httplib::Response& res) {
+    if (!Watchable()) {
+        res.status = 404;
+        return res.set_content(NotFoundHtml("this board serves no web build to watch runs with: "
+                                            "download the replay and watch it with zentaris "
+                                            "--replay FILE"),
+                               HtmlType);
+    }
+    std::optional<RunRow> run = RequestedRun(req);
+    if (!run) {
+        res.status = 404;
+        return res.set_content(NotFoundHtml("no such run"), HtmlType);
+    }
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(WatchPageHtml(*run, web_->Url("watch.js")), HtmlType);
+}
+
+void Board::WebFileAnswer(const httplib::Request& req, httplib::Response& res) {
+    const WebFile* file = web_ ? web_->File(req.matches[1]) : nullptr;
+    if (!file) return SendError(res, 404, "no such file in the web build");
+    SendWebFile(req, res, *file);
 }

@@ -6,6 +6,7 @@
 #include "store.h"
 #include "top_cache.h"
 #include "verifier.h"
+#include "web_build.h"
 
 #include <condition_variable>
 #include <httplib.h>
@@ -21,7 +22,8 @@ struct BoardOptions {
     std::string db = "dbname=zentaris";
     std::string host = "127.0.0.1";
     int port = 8642;
-    std::string verifier; // default: zentaris-headless beside the server
+    std::string verifier; // default: zentaris-verify beside the server
+    std::string web;      // the web build; default: web/ beside the server
     int verifyWorkers = 1;
     int submissionsPerMinute = 10; // per address; 0: no limit (behind a proxy that limits)
     VerifierLimits limits;
@@ -66,7 +68,11 @@ class Board {
     void OneRun(const httplib::Request& req, httplib::Response& res);
     void Replay(const httplib::Request& req, httplib::Response& res);
     void IndexPage(const httplib::Request& req, httplib::Response& res);
+    std::optional<RunRow> RequestedRun(const httplib::Request& req); // by the path's id
     void RunPage(const httplib::Request& req, httplib::Response& res);
+    void WatchPage(const httplib::Request& req, httplib::Response& res);
+    void WebFileAnswer(const httplib::Request& req, httplib::Response& res);
+    bool Watchable() const; // the web build is there to watch runs with
 
     BoardOptions options_;
     ConnectionPool pool_;
@@ -75,6 +81,7 @@ class Board {
     RateLimit submissions_;
     TopCache top_;
     RepeatedErrors errors_;
+    std::unique_ptr<WebBuild> web_; // null: none found
     // Writes the held-back count of errors each interval, even when no new one comes.
     std::mutex tickMutex_;
     std::condition_variable tick_;

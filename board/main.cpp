@@ -1,5 +1,6 @@
-// zentaris-board: the world ranking. Stores a run only after zentaris-headless --verify has
-// played its replay again; serves the top list as JSON and as a web page.
+// zentaris-board: the world ranking. Stores a run only after the verifier (zentaris-verify)
+// has played its replay again; serves the top list as JSON and as a web page, and the web
+// build that watches runs in the browser.
 #include "board_server.h"
 #include "migrations.h"
 #include "temp_files.h"
@@ -19,7 +20,7 @@ constexpr auto StaleTempAge = std::chrono::minutes(1);
 
 const char* const UsageText =
     "usage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH]\n"
-    "       [--verify-workers N] [--verify-memory MIB] [--rate-limit N]\n";
+    "       [--verify-workers N] [--verify-memory MIB] [--rate-limit N] [--web DIR]\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     fprintf(stderr, "zentaris-board: %s\n%s", problem.c_str(), UsageText);
@@ -56,6 +57,8 @@ BoardOptions ReadOptions(int argc, char** argv) {
             if (o.port > 65535) Usage("bad port in --listen");
         } else if (a == "--verifier")
             o.verifier = v;
+        else if (a == "--web")
+            o.web = v;
         else if (a == "--verify-workers")
             o.verifyWorkers = PositiveNumber(v, "--verify-workers", 1);
         else if (a == "--rate-limit")

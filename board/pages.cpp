@@ -39,10 +39,7 @@ dt { color: rgb(220,200,20); }
 )css";
 
 std::string Head(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-           "<title>" +
-           Html(title) + "</title><style>" + Style + "</style></head><body><main>\n";
+    return PageHead(title, "") + "</head><body><main>\n";
 }
 
 const char* const Foot = "</main></body></html>\n";
@@ -61,12 +58,30 @@ std::string ReplayLink(const RunRow& run) {
     return "<a href=\"/api/runs/" + std::to_string(run.id) + "/replay\">.ztr</a>";
 }
 
+// The watch link and the file's, or the file's alone on a board that serves no web build.
+std::string ReplayLinks(const RunRow& run, bool watchable) {
+    if (!watchable) return ReplayLink(run);
+    return "<a class=\"watch\" href=\"" + WatchPath(run.id) + "\">&#9654; 見る watch</a> " +
+           ReplayLink(run);
+}
+
 std::string ScoreCell(int64_t stored) {
     return "<td class=\"score\">" + Html(ShownOkuMan(stored)) + "<small>" + ShownDigits(stored) +
            "</small></td>";
 }
 
 } // namespace
+
+std::string PageHead(const std::string& title, const std::string& extra) {
+    return "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>" +
+           Html(title) + "</title>" + extra + "<style>" + Style + "</style>";
+}
+
+std::string WatchPath(int64_t id) {
+    return "/runs/" + std::to_string(id) + "/watch";
+}
 
 std::string Html(const std::string& text) {
     std::string out;
@@ -109,7 +124,7 @@ std::string ShownOkuMan(int64_t stored) {
     return s;
 }
 
-std::string TopPageHtml(const TopPage& top, int64_t page) {
+std::string TopPageHtml(const TopPage& top, int64_t page, bool watchable) {
     std::string h = Head("Zentaris 世界ランキング / World ranking");
     h += "<h1>世界ランキング<small>Zentaris world ranking &middot; " + std::to_string(top.total) +
          " runs, verified</small></h1>\n";
@@ -125,7 +140,7 @@ std::string TopPageHtml(const TopPage& top, int64_t page) {
              Html(r.name) + "</a></td>" + ScoreCell(r.score) + "<td>" + std::to_string(r.maxCombo) +
              "</td><td>" + std::to_string(r.maxFrameAverage) + "</td><td class=\"wide\">" +
              std::to_string(r.paramCode) + "</td><td class=\"wide\">" + Html(Date(r.submittedAt)) +
-             "</td><td>" + ReplayLink(r) + "</td></tr>\n";
+             "</td><td>" + ReplayLinks(r, watchable) + "</td></tr>\n";
     }
     h += "</tbody></table></div>\n";
     if (top.runs.empty()) h += "<p>まだ記録がありません。 No runs here yet.</p>\n";
@@ -140,7 +155,7 @@ std::string TopPageHtml(const TopPage& top, int64_t page) {
     return h + Foot;
 }
 
-std::string RunPageHtml(const RunRow& r) {
+std::string RunPageHtml(const RunRow& r, bool watchable) {
     std::string h = Head("Zentaris " + r.name + " " + ShownDigits(r.score));
     auto row = [&](const char* ja, const char* en, const std::string& value) {
         h += std::string("<dt>") + ja + " / " + en + "</dt><dd>" + value + "</dd>\n";
@@ -154,7 +169,7 @@ std::string RunPageHtml(const RunRow& r) {
     row("フレーム", "Passes", std::to_string(r.passes));
     row("パラメータ", "Parameters", std::to_string(r.paramCode));
     row("日付", "Date", Html(Date(r.submittedAt)));
-    row("リプレイ", "Replay", ReplayLink(r));
+    row("リプレイ", "Replay", ReplayLinks(r, watchable));
     h += "</dl>\n<nav><a href=\"/\">&larr; ランキングへ Ranking</a></nav>\n";
     return h + Foot;
 }

@@ -1,5 +1,5 @@
-// The board's web pages: the top list a hundred at a time and one run's page. Plain HTML
-// and CSS, no script; every value written through Html().
+// The board's web pages: the top list a hundred at a time and one run's page, plain HTML and
+// CSS without script; and the page that watches a run. Every value written through Html().
 #pragma once
 
 #include "store.h"
@@ -17,6 +17,16 @@ std::string ShownOkuMan(int64_t stored);
 
 constexpr int RunsPerPage = 100;
 
-std::string TopPageHtml(const TopPage& top, int64_t page);
-std::string RunPageHtml(const RunRow& run);
+// The start of a page in the board's look, up to its style: `extra` goes into its head.
+std::string PageHead(const std::string& title, const std::string& extra);
+// Where a run is watched.
+std::string WatchPath(int64_t id);
+
+// `watchable`: the board serves the web build, so every run gets a link to watch it.
+std::string TopPageHtml(const TopPage& top, int64_t page, bool watchable);
+std::string RunPageHtml(const RunRow& run, bool watchable);
 std::string NotFoundHtml(const std::string& what);
+// The page that plays a run in the browser: its name, score and rank as the ranking shows
+// them, the game's canvas, and the watch page's script at `scriptUrl`; without JavaScript it
+// says why nothing plays and links to the ranking and the replay file.
+std::string WatchPageHtml(const RunRow& run, const std::string& scriptUrl);

@@ -1,4 +1,5 @@
-// Runs `zentaris-headless --verify` on a submitted replay in a child process: argv only,
+// Runs the verifier (`zentaris-verify --verify FILE`; `zentaris-headless --verify FILE` takes
+// the same arguments) on a submitted replay in a child process: argv only,
 // its own process group, a time and an address-space limit; and the gate that lets at most
 // N run at once with a bounded queue behind them.
 #pragma once

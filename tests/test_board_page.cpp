@@ -1,6 +1,7 @@
 // The board's web pages: the score written as the game counts it, everything escaped, and
 // the top list loaded in headless Chromium with its table, its pages and its links.
 #include "support/board_rig.h"
+#include "support/browser.h"
 
 #include "pages.h"
 
@@ -36,23 +37,13 @@ TEST(BoardPageText, EverythingWrittenIntoThePageIsEscaped) {
     RunRow run;
     run.name = "<b>";
     run.submittedAt = "2026-12-15T09:40:00Z<script>";
-    const std::string page = RunPageHtml(run);
+    const std::string page = RunPageHtml(run, true) + WatchPageHtml(run, "/web/watch.js");
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
 }
 
-// Chromium's serialised DOM of a page, after it loaded and laid it out.
 std::string LoadedPage(const std::string& url, const zt::TempDir& profile) {
-    const std::string cmd = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
-                            profile.path + "' --dump-dom '" + url + "' 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
+    return zt::DumpDom(url, profile.path);
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -61,7 +52,22 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-class BoardPage : public zt::BoardTest {};
+// A web build of the suite's own, the watch page's script alone: whether or not build/web/
+// is made, the board serves one, so every run gets its watch link.
+struct WatchScriptOnly {
+    zt::TempDir dir;
+    WatchScriptOnly() {
+        zt::WriteFile(dir / "watch.0.js", "");
+        zt::WriteFile(dir / "manifest.json",
+                      R"({"files": {"watch.js": "watch.0.js"}, "pages": []})");
+    }
+};
+
+class BoardPage : public zt::BoardTest {
+  protected:
+    std::vector<std::string> BoardOptions() const override { return {"--web", web.dir.path}; }
+    WatchScriptOnly web;
+};
 
 TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
     if (access("/usr/bin/chromium", X_OK) != 0)
@@ -82,7 +88,8 @@ TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
           "Max combo", "パラメータ", "日付", "リプレイ", "Replay"})
         EXPECT_NE(first.find(heading), std::string::npos) << heading;
     EXPECT_EQ(Count(first, "class=\"rank\""), 100);
-    EXPECT_EQ(Count(first, "href=\"/runs/"), 100);
+    EXPECT_EQ(Count(first, "href=\"/runs/"), 200); // each run's page and its watch page
+    EXPECT_EQ(Count(first, "/watch\""), 100);
     EXPECT_EQ(Count(first, "/replay\""), 100);
     EXPECT_NE(first.find("href=\"/?page=2\""), std::string::npos);
     EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
@@ -95,6 +102,7 @@ TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
     EXPECT_NE(row.find(ShownOkuMan(shown / 10)), std::string::npos) << row;
     EXPECT_NE(row.find(std::to_string(shown)), std::string::npos) << row;
     EXPECT_NE(row.find("href=\"/api/runs/" + id + "/replay\""), std::string::npos) << row;
+    EXPECT_NE(row.find("href=\"/runs/" + id + "/watch\""), std::string::npos) << row;
 
     const std::string second = LoadedPage(site + "/?page=2", profile);
     EXPECT_EQ(Count(second, "class=\"rank\""), 51);
@@ -105,6 +113,7 @@ TEST_F(BoardPage, TheTopListLoadsInABrowserAHundredAPageWithWorkingLinks) {
     const std::string runPage = LoadedPage(site + "/runs/" + id, profile);
     EXPECT_NE(runPage.find("BAD"), std::string::npos);
     EXPECT_NE(runPage.find(std::to_string(shown)), std::string::npos);
+    EXPECT_NE(runPage.find("href=\"/runs/" + id + "/watch\""), std::string::npos);
     EXPECT_TRUE(zt::Get(board.port, "/api/runs/" + id + "/replay").body == replay);
     EXPECT_EQ(zt::Get(board.port, "/runs/999999").status, 404);
     EXPECT_EQ(zt::Get(board.port, "/?page=0").status, 400);
@@ -129,8 +138,8 @@ std::string InPhoneFrames(const std::string& page, const std::vector<int>& width
     for (int w : widths)
         h += "<iframe id=\"w" + std::to_string(w) + "\" width=\"" + std::to_string(w) +
              "\" height=\"" + std::to_string(height) +
-             "\" style=\"border:0; display:block\" onload=\"measure(this)\" srcdoc=\"" + Html(page) +
-             "\"></iframe>";
+             "\" style=\"border:0; display:block\" onload=\"measure(this)\" srcdoc=\"" +
+             Html(page) + "\"></iframe>";
     return h + "</body></html>";
 }
 

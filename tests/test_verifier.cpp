@@ -40,7 +40,11 @@ TEST(Verifier, PrintsWhatTheRunnerPrintsForEveryKindOfReplay) {
     for (const zt::ReplayCase& c : cases) {
         Output lean = RunCommand(dir, ZENTARIS_VERIFY, {c.path});
         Output runner = RunCommand(dir, ZENTARIS_HEADLESS, {"--verify", c.path});
+        // The runner's arguments, as a server passes them to either program.
+        Output asRunner = RunCommand(dir, ZENTARIS_VERIFY, {"--verify", c.path});
         EXPECT_EQ(lean.code, c.code) << c.name << ": " << lean.out << lean.err;
+        EXPECT_EQ(asRunner.code, c.code) << c.name;
+        EXPECT_EQ(asRunner.out, lean.out) << c.name;
         EXPECT_EQ(runner.code, c.code) << c.name;
         EXPECT_EQ(lean.out, runner.out) << c.name;
         EXPECT_EQ(Lines(lean.out), 1) << c.name;
@@ -66,6 +70,7 @@ TEST(Verifier, RefusesWhatIsNotAReplayFileAtOnce) {
         {{dir / "empty.ztr"}, nullptr}, // read, and refused as no replay
         {{}, nullptr},
         {{"a.ztr", "b.ztr"}, nullptr},
+        {{"--verify", "a.ztr", "b.ztr"}, nullptr},
     };
     for (const auto& c : cases) {
         Output o = RunCommand(dir, ZENTARIS_VERIFY, c.args);

@@ -77,7 +77,9 @@ export class Game {
     this.onScaling = null;
     this.wholeMultiples = false;
     this.onFinish = null;
-    this.timing = { stepMs: 0, presentMs: 0, presents: 0, firstFrameMs: null, late: 0 };
+    // Page times in ms: the media fetched and decoded, the module made, the first frame.
+    this.timing = { stepMs: 0, presentMs: 0, presents: 0, mediaMs: null, moduleMs: null,
+                    firstFrameMs: null, late: 0 };
     this.startMs = performance.now();
     this.audio = null;
     this.sounds = new Map();
@@ -97,21 +99,24 @@ export class Game {
   async load(replayBytes) {
     const names = Object.keys(this.manifest.files).filter(
       (n) => n.startsWith('media/') && !/^media\/story-\d+\./.test(n));
+    // Fetching first: a browser's first AudioContext may take most of a second to make.
+    const fetches = names.map((name) => fetchBytes(this.url(name)));
+    const moduleBytes = fetchBytes(this.url('zentaris-watch.wasm'));
     this.audio = new AudioContext();
     this.musicGain = this.audio.createGain();
     this.effectsGain = this.audio.createGain();
     this.musicGain.connect(this.audio.destination);
     this.effectsGain.connect(this.audio.destination);
     this.buffers = new Map();
-    const moduleBytes = fetchBytes(this.url('zentaris-watch.wasm'));
-    await Promise.all(names.map(async (name) => {
-      const bytes = await fetchBytes(this.url(name));
+    await Promise.all(names.map(async (name, i) => {
+      const bytes = await fetches[i];
       this.files.write(name, bytes);
       if (/\.(wav|mp3)$/i.test(name)) {
         try { this.buffers.set(name, await this.audio.decodeAudioData(bytes.slice().buffer)); }
         catch (e) { /* a sound the browser cannot decode stays silent */ }
       }
     }));
+    this.timing.mediaMs = performance.now();
     this.files.write('replay.ztr', replayBytes);
     const settings = localStorage.getItem('zentaris.settings.ini');
     if (settings) this.files.write('settings.ini', new TextEncoder().encode(settings));
@@ -127,8 +132,18 @@ export class Game {
     this.exports = instance.exports;
     this.wasi.bind(instance);
     this.exports._initialize();
+    this.timing.moduleMs = performance.now();
     this.asyncBuffer = this.exports.zt_async_buffer();
     this.asyncSize = this.exports.zt_async_buffer_size();
+  }
+
+  // Whether the module refuses the replay (another simulation version, a damaged file): the
+  // watch is then over before it began, exit code 2, the reason in err.
+  refuses() {
+    if (this.exports.zt_check() === 0) return false;
+    this.finished = true;
+    this.exitCode = 2;
+    return true;
   }
 
   // The page's clock in microseconds. A wait resumed at a frame callback a little before its

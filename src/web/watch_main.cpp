@@ -79,6 +79,15 @@ ZT_EXPORT(zt_watch) int Watch() {
     return RunGame(&hooks);
 }
 
+// 0 when the game can play /replay.ztr, 2 when it cannot (one line on stderr says why), so
+// the page refuses it before the viewer starts it.
+ZT_EXPORT(zt_check) int Check() {
+    std::string error;
+    if (ReadReplayFile("/replay.ztr", watched, error)) return 0;
+    fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+}
+
 // The game state as the runner's --dump writes it, into /dump.json.
 ZT_EXPORT(zt_dump) int Dump() {
     FILE* f = fopen("/dump.json", "w");

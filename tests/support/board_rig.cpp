@@ -125,20 +125,16 @@ std::string PgCluster::NewDatabase() {
 }
 
 BoardProcess StartBoard(const std::string& conninfo, const TempDir& logs,
-                        const std::vector<std::string>& extra) {
+                        const std::vector<std::string>& extra, const std::string& program) {
     static std::atomic<int> started{0}; // boards may start from several threads at once
     BoardProcess b;
     b.errPath = logs / ("board" + std::to_string(++started) + ".err");
-    // ZENTARIS_BOARD_VERIFIER: another runner to verify with (a sanitizer build's own takes
-    // longer than the 5 s limit allows on a busy machine).
+    std::vector<std::string> args = {program, "--db", conninfo, "--listen", "127.0.0.1:0"};
+    // The board's own verifier (zentaris-verify beside it) unless ZENTARIS_BOARD_VERIFIER
+    // names another (a sanitizer build's own takes longer than the 5 s limit allows on a busy
+    // machine).
     const char* verifier = getenv("ZENTARIS_BOARD_VERIFIER");
-    std::vector<std::string> args = {ZENTARIS_BOARD,
-                                     "--db",
-                                     conninfo,
-                                     "--listen",
-                                     "127.0.0.1:0",
-                                     "--verifier",
-                                     verifier && *verifier ? verifier : ZENTARIS_HEADLESS};
+    if (verifier && *verifier) args.insert(args.end(), {"--verifier", verifier});
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer build's verifier reserves terabytes of address space for its shadow.
     args.insert(args.end(), {"--verify-memory", "0"});

@@ -49,9 +49,11 @@ struct BoardProcess {
 };
 
 // Starts zentaris-board on 127.0.0.1 with a free port and waits for it to listen.
-// `extra` are more options (--verifier, --verify-workers). pid -1 when it did not start.
+// `extra` are more options (--verifier, --verify-workers); `program` another copy of the
+// server. pid -1 when it did not start.
 BoardProcess StartBoard(const std::string& conninfo, const TempDir& logs,
-                        const std::vector<std::string>& extra = {});
+                        const std::vector<std::string>& extra = {},
+                        const std::string& program = ZENTARIS_BOARD);
 // Stops it with SIGTERM and waits; returns its exit code (-1 for a signal).
 int StopBoard(BoardProcess& board);
 

@@ -39,6 +39,38 @@ std::string StaticServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl->port) + path;
 }
 
+std::vector<uint8_t> Base64(const std::string& text) {
+    static const std::string abc =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<uint8_t> out;
+    int bits = 0;
+    uint32_t value = 0; // only its low bits matter: the high ones may fall off
+    for (char c : text) {
+        size_t k = abc.find(c);
+        if (k == std::string::npos) continue;
+        value = value << 6 | (uint32_t)k;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back((uint8_t)(value >> bits));
+        }
+    }
+    return out;
+}
+
+std::string DumpDom(const std::string& url, const std::string& profile) {
+    const std::string cmd = "chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
+                            profile + "' --dump-dom '" + url + "' 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
 bool HaveChromium() {
     return access("/usr/bin/chromium", X_OK) == 0;
 }
@@ -155,21 +187,7 @@ nlohmann::json Browser::Evaluate(const std::string& expression, int timeoutMs) {
 
 bool Browser::Screenshot(const std::string& pngPath) {
     nlohmann::json shot = Call("Page.captureScreenshot", {{"format", "png"}}, 30000);
-    const std::string data = shot.value("data", "");
-    static const std::string abc =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    int bits = 0, value = 0;
-    for (char c : data) {
-        size_t k = abc.find(c);
-        if (k == std::string::npos) continue;
-        value = value << 6 | (int)k;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back((char)(value >> bits));
-        }
-    }
+    const std::vector<uint8_t> bytes = Base64(shot.value("data", ""));
     FILE* f = fopen(pngPath.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -189,6 +207,37 @@ bool Browser::Open(const std::string& url, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+bool Browser::Load(const std::string& url, int timeoutMs) {
+    if (!Ready()) return false;
+    Call("Page.navigate", {{"url", url}}, timeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            if (Evaluate("document.readyState === 'complete'", 5000) == true) return true;
+        } catch (const std::exception&) {}
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::string Browser::WithoutScripts(const std::string& url, int timeoutMs) {
+    if (!Ready()) return "";
+    // The page's own scripts are off; the protocol's evaluation still runs.
+    Call("Emulation.setScriptExecutionDisabled", {{"value", true}}, timeoutMs);
+    Call("Page.navigate", {{"url", url}}, timeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            nlohmann::json dom = Evaluate(
+                "document.readyState === 'complete' ? document.documentElement.outerHTML : ''",
+                5000);
+            if (dom.is_string() && !dom.get<std::string>().empty()) return dom;
+        } catch (const std::exception&) {}
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
 }
 
 } // namespace zt

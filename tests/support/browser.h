@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -33,11 +34,16 @@ class Browser {
     bool Ready() const { return pid > 0; }
     // Opens the page and waits until it sets window.zentarisReady (up to timeoutMs).
     bool Open(const std::string& url, int timeoutMs = 30000);
+    // Opens a page of any kind and waits until it has loaded.
+    bool Load(const std::string& url, int timeoutMs = 30000);
     // The value of a JavaScript expression (a promise is awaited), as JSON; throws
     // std::runtime_error with the page's message when it throws.
     nlohmann::json Evaluate(const std::string& expression, int timeoutMs = 120000);
     // The page as shown, as a PNG file.
     bool Screenshot(const std::string& pngPath);
+    // The page as a browser with JavaScript off loads it: its serialised DOM once loaded
+    // ("" if it did not load in time). The browser's scripts stay off from then on.
+    std::string WithoutScripts(const std::string& url, int timeoutMs = 30000);
 
   private:
     nlohmann::json Call(const std::string& method, const nlohmann::json& params, int timeoutMs,
@@ -47,6 +53,13 @@ class Browser {
     int nextId = 1;
     std::string session, buffer, profile;
 };
+
+// The bytes of a base64 text (as the browser hands pictures and frames over).
+std::vector<uint8_t> Base64(const std::string& text);
+
+// Chromium's serialised DOM of a page once it has loaded and laid it out (--dump-dom).
+// `profile`: a folder for the browser's profile.
+std::string DumpDom(const std::string& url, const std::string& profile);
 
 // Whether Chromium is installed where the tests look for it, and the web build is made.
 bool HaveChromium();
