@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "--submissions")) submissions = atoi(argv[i + 1]);
         if (!strcmp(argv[i], "--rows")) rows = atoi(argv[i + 1]);
     }
+    if (rows <= 100) {
+        // The reads page through the table a hundred rows at a time.
+        fprintf(stderr, "zentaris-board-bench: --rows must be more than 100\n");
+        return 2;
+    }
     if (!zt::PostgresMissing().empty()) {
         fprintf(stderr, "zentaris-board-bench: %s\n", zt::PostgresMissing().c_str());
         return 1;

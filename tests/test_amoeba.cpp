@@ -199,11 +199,11 @@ TEST_F(Amoeba, ComboLabelIsCentredOverTheFanCentreWhileItsTimerRuns) {
     gRound.comboLabelTimer = 2;
     std::vector<std::string> texts = TextsOfOneStep();
     ASSERT_EQ(texts.size(), 1u);
-    int w = MeasureTextWithFont(font16, "x%d", 1234);
+    int w = MeasureTextWithFont(font24, "x%d", 1234);
     ASSERT_GT(w, 0);
     // Fan centre: halfway between (330, 240) and (290, 240).
     std::ostringstream expected;
-    expected << 310 - w / 2 << " 232 16 240 20 30 x1234";
+    expected << 310 - w / 2 << " 228 24 255 235 40 x1234";
     EXPECT_EQ(texts[0], expected.str());
     EXPECT_EQ(gRound.comboLabelTimer, 1);
     EXPECT_EQ(TextsOfOneStep().size(), 1u);

@@ -360,15 +360,16 @@ TEST_F(EndScreens, StoryLeavesBackToTheStory) {
     }
 }
 
-TEST_F(EndScreens, ResultWordOverTheTally) {
+TEST_F(EndScreens, ResultWordOverTheTallyEndsShortOfTheAssistantsFace) {
     struct Case {
         void (*handler)();
         int state;
         const char* word;
         int r, g, b;
+        int size, y; // a word as wide as "NICE GAME" is set smaller on the same middle line
     } cases[] = {
-        {[] { RunScreen(ScreenDryUp); }, ScreenDryUp, "DRY UP!", 220, 20, 30},
-        {[] { RunScreen(ScreenNiceGame); }, ScreenNiceGame, "NICE GAME", 20, 20, 220},
+        {[] { RunScreen(ScreenDryUp); }, ScreenDryUp, "DRY UP!", 220, 20, 30, 100, 120},
+        {[] { RunScreen(ScreenNiceGame); }, ScreenNiceGame, "NICE GAME", 20, 20, 220, 72, 134},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -378,9 +379,11 @@ TEST_F(EndScreens, ResultWordOverTheTally) {
         ASSERT_FALSE(texts.empty());
         const Text& w = texts.back();
         EXPECT_EQ(w.text, c.word);
-        EXPECT_EQ(w.y, 120);
-        EXPECT_EQ(w.size, 100);
-        EXPECT_EQ(w.x, 310 - MeasureTextWithFont(font100, "%s", c.word) / 2);
+        EXPECT_EQ(w.y, c.y);
+        EXPECT_EQ(w.size, c.size);
+        const int width = MeasureTextWithFont(c.size == 100 ? font100 : font72, "%s", c.word);
+        EXPECT_EQ(w.x, 310 - width / 2);
+        EXPECT_LE(w.x + width, 490) << "the assistant's face begins there";
         EXPECT_EQ((std::vector<int>{w.r, w.g, w.b}), (std::vector<int>{c.r, c.g, c.b}));
     }
 }

@@ -14,7 +14,8 @@ int imgW101B[3] = {-1, -1, -1};
 int imgW104B[3] = {-1, -1, -1};
 int imgM104A[3] = {-1, -1, -1};
 int imgTimerCells[8], imgHeartCells[3], imgLevelUpCells[4];
-int font32 = -1, font24 = -1, font16 = -1, font100 = -1, font18 = -1, font12 = -1, font22 = -1;
+int font32 = -1, font24 = -1, font16 = -1, font100 = -1, font18 = -1, font12 = -1, font22 = -1,
+    font72 = -1;
 int sndSoft003 = -1, sndLoop2 = -1, sndDecide9 = -1, sndSe013 = -1, sndCursor31 = -1,
     sndCursor12 = -1, sndStatus1 = -1, sndYooo = -1, sndBuuu = -1, sndSurroundings10 = -1;
 
@@ -59,7 +60,7 @@ struct FontMake {
 
 FontMake fontTable[] = {
     {&font32, 32, 4, -1}, {&font24, 24, 2, -1}, {&font16, 16, 2, -1}, {&font100, 100, 10, -1},
-    {&font18, 18, 3, -1}, {&font12, 12, 4, -1}, {&font22, 22, 8, -1},
+    {&font18, 18, 3, -1}, {&font12, 12, 4, -1}, {&font22, 22, 8, -1}, {&font72, 72, 8, -1},
 };
 
 struct SoundLoad {

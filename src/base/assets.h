@@ -8,7 +8,7 @@ extern int imgWAUp[6]; // slot 0 holds nothing; 1..5 WA13up WA12up WA32up WA43up
 extern int imgMAUp[7]; // slot 0 holds nothing; 1..6 MA13up MA22up MA32up MA52up MA63up MA11up
 extern int imgM101B[4], imgM102B[3], imgW101B[3], imgW104B[3], imgM104A[3];
 extern int imgTimerCells[8], imgHeartCells[3], imgLevelUpCells[4];
-extern int font32, font24, font16, font100, font18, font12, font22;
+extern int font32, font24, font16, font100, font18, font12, font22, font72;
 extern int sndSoft003, sndLoop2, sndDecide9, sndSe013, sndCursor31, sndCursor12, sndStatus1,
     sndYooo, sndBuuu, sndSurroundings10;
 

@@ -53,8 +53,9 @@ void DrawAmoeba() {
                 (int)my, colour, 1);
 
     if (gRoundView.comboLabelShown) {
-        int w = MeasureTextWithFont(font16, "x%d", gRound.comboCount);
-        PrintfWithFont((int)(mx - w / 2), (int)(my - 8), MakeColor(240, 20, 30), font16, "x%d",
+        // Bright yellow at 24 px: red at 16 px vanished on the amoeba and the red bacteria.
+        int w = MeasureTextWithFont(font24, "x%d", gRound.comboCount);
+        PrintfWithFont((int)(mx - w / 2), (int)(my - 12), MakeColor(255, 235, 40), font24, "x%d",
                        gRound.comboCount);
     }
 }

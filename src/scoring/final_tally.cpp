@@ -127,8 +127,15 @@ void DrawFinalTally() {
     }
 }
 
+// The assistant's face begins near x 490: a word that would reach it is set smaller, on the
+// same middle line.
+constexpr int ResultWordRightLimit = 490;
+
 void DrawResultWord(const char* word, unsigned int colour) {
-    PrintCentred(120, font100, colour, "%s", word);
+    if (310 + MeasureTextWithFont(font100, "%s", word) / 2 <= ResultWordRightLimit)
+        PrintCentred(120, font100, colour, "%s", word);
+    else
+        PrintCentred(120 + (100 - 72) / 2, font72, colour, "%s", word);
 }
 
 // The tally's lines are centred on the dish (x 310) and may span the window.
