@@ -5,8 +5,12 @@
 // - on the page's own clock as a viewer sees it: frames shown a second, frames late by a
 //   tick or more, the time from the page's load to its first frame, and the bytes fetched;
 // - the sizes of the module and of what a first watch loads, plain and gzip-compressed.
-// It leaves build/web-bench-page.png, the page as shown, to look at.
+// The whole game (play.html) the same way: a score-attack round entered from the title with
+// keyboard events and stepped, then a first visit on the page's own clock: the time from the
+// page's load to the title, and what a first visit fetches.
+// It leaves build/web-bench-page.png and build/web-bench-play.png, the pages as shown.
 #include "support/browser.h"
+#include "support/play_page.h"
 #include "support/replay_maker.h"
 #include "support/test_support.h"
 
@@ -32,6 +36,51 @@ long Bytes(const std::string& path) {
     long n = ftell(f);
     fclose(f);
     return n;
+}
+
+// The whole game's page: a round stepped as fast as the page can, then a first visit.
+bool PlayFigures(const std::string& web) {
+    zt::StaticServer server({{"/", web}});
+    {
+        zt::Browser browser;
+        zt::PlayPage page(browser);
+        if (!browser.Ready() || !page.Open(server.Url("/play.html?test&seed=2"))) return false;
+        page.Start();
+        // Score attack with the levels as they are, then the amoeba sweeping the dish.
+        const std::string keys = "5 R\n30 R\n100-399 L\n400-699 U\n700-999 R\n1000-1299 D\n"
+                                 "1300-1599 L\n1600-1899 U\n1900-2199 R\n";
+        const nlohmann::json events = zt::KeyboardEvents(keys);
+        page.Play(events, 100);
+        const int turns = 2000;
+        nlohmann::json fast = browser.Evaluate(
+            "(async () => { const t0 = performance.now(), before = zentaris.timing();"
+            " const s0 = before.stepMs, p0 = before.presentMs;"
+            " await zentaris.play(" +
+            events.dump() + ", " + std::to_string(100 + turns) +
+            "); const t = zentaris.timing();"
+            " return { ms: performance.now() - t0, step: t.stepMs - s0, present: t.presentMs - p0,"
+            " state: zentaris.dump().screenState }; })()");
+        const double ms = fast["ms"], stepMs = fast["step"], presentMs = fast["present"];
+        printf("play.html, a score-attack round stepped on the virtual clock (screen %d at the "
+               "end): %d turns in %.0f ms: %.0f turns/s, %.3f ms a turn (the pass %.3f ms, the "
+               "present %.3f ms)\n",
+               fast["state"].get<int>(), turns, ms, turns / (ms / 1000), stepMs / turns,
+               (stepMs - presentMs) / turns, presentMs / turns);
+    }
+    // A first visit: a fresh profile, nothing cached, the keys shown over the title.
+    zt::Browser browser;
+    if (!browser.Ready() || !browser.Open(server.Url("/play.html"))) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    nlohmann::json seen = browser.Evaluate(
+        "zentaris.ready().then(() => ({ timing: zentaris.timing(), fetched: zentaris.fetched(),"
+        " overlay: zentaris.dump().overlay }))");
+    browser.Screenshot("web-bench-play.png");
+    const nlohmann::json& timing = seen["timing"];
+    printf("play.html, a first visit: page load to the title %.0f ms (the F1 panel: %s); "
+           "fetched by 8 s after the load: %.2f MB\n",
+           timing["firstFrameMs"].is_number() ? timing["firstFrameMs"].get<double>() : -1.0,
+           seen["overlay"].dump().c_str(), seen["fetched"].get<double>() / 1e6);
+    return true;
 }
 
 } // namespace
@@ -99,7 +148,8 @@ int main() {
     long all = 0, allGz = 0;
     for (auto& [logical, hashed] : manifest["files"].items()) {
         if (logical.rfind("media/story-", 0) == 0 || logical.rfind("music/", 0) == 0 ||
-            logical == "zentaris-verify.wasm" || logical == "verify.js")
+            logical == "zentaris-verify.wasm" || logical == "verify.js" ||
+            logical == "zentaris-play.wasm" || logical == "play.js" || logical == "records.js")
             continue;
         all += Bytes(web + "/" + hashed.get<std::string>());
         allGz += Gzipped(web + "/" + hashed.get<std::string>());
@@ -112,5 +162,5 @@ int main() {
     printf("a first watch loads %.2f MB (%.2f MB gzip-compressed) before its first frame, and "
            "two tunes of at most %.2f MB each\n",
            all / 1e6, allGz / 1e6, tunes / 1e6);
-    return 0;
+    return PlayFigures(web) ? 0 : 1;
 }

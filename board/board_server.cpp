@@ -2,6 +2,7 @@
 
 #include "pages.h"
 #include "play_backfill.h"
+#include "play_route.h"
 
 #include "base/data_paths.h"
 
@@ -118,6 +119,11 @@ void Board::Install(httplib::Server& server) {
     });
     server.Get("/", [this](const auto& req, auto& res) { IndexPage(req, res); });
     server.Get(R"(/runs/([^/]+))", [this](const auto& req, auto& res) { RunPage(req, res); });
+    const std::string folder = ProgramFolder().empty() ? "." : ProgramFolder();
+    std::string why;
+    if (!InstallPlayRoute(server, folder + "/web", why))
+        fprintf(stderr, "zentaris-board: /play not served: %s (scripts/build-web makes it)\n",
+                why.c_str());
 
     // Whatever a handler did not answer itself still answers in JSON.
     server.set_error_handler(

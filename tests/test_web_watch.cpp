@@ -6,8 +6,6 @@
 #include "support/replay_maker.h"
 #include "support/test_support.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,86 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Inside the boxes of the texts drawn, a channel may differ by this much: the page draws
-// text from glyph atlases made by the window's own text code, and measured 0 on every frame
-// here; the margin only keeps an atlas made by another FreeType build from failing the test
-// for an invisible difference.
-constexpr int TextTolerance = 8;
-
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-// Where a drawn text may have ink: its top-left less the outline, wide enough for its
-// characters at the widest advance the face has, and the outline and bold spill.
-std::vector<Box> TextBoxes(const std::string& texts) {
-    std::vector<Box> boxes;
-    std::istringstream in(texts);
-    std::string line;
-    while (std::getline(in, line)) {
-        int x, y, size, r, g, b, used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &x, &y, &size, &r, &g, &b, &used) < 6)
-            continue;
-        int chars = 0;
-        for (size_t i = used; i < line.size(); ++i)
-            chars += ((unsigned char)line[i] & 0xC0) != 0x80;
-        boxes.push_back({x - 3, y - 3, x + chars * size + size / 4 + 4, y + size * 3 / 2 + 4});
-    }
-    return boxes;
-}
-
-std::vector<uint8_t> Base64(const std::string& s) {
-    static const std::string abc =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::vector<uint8_t> out;
-    int bits = 0, value = 0;
-    for (char c : s) {
-        size_t k = abc.find(c);
-        if (k == std::string::npos) continue;
-        value = value << 6 | (int)k;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back((uint8_t)(value >> bits));
-        }
-    }
-    return out;
-}
-
-struct Comparison {
-    int outside = 0; // pixels that differ outside the text boxes
-    int inside = 0;  // pixels that differ inside them
-    int worstInside = 0;
-};
-
-Comparison Compare(const std::string& png, const std::vector<uint8_t>& rgba,
-                   const std::vector<Box>& boxes) {
-    Comparison c;
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw) return {640 * 480, 0, 0};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            uint32_t n = ((const uint32_t*)((const uint8_t*)s->pixels + y * s->pitch))[x];
-            const uint8_t* w = &rgba[(size_t)(y * 640 + x) * 4];
-            int d =
-                std::max({std::abs((int)((n >> 16) & 255) - w[0]),
-                          std::abs((int)((n >> 8) & 255) - w[1]), std::abs((int)(n & 255) - w[2])});
-            if (!d) continue;
-            bool inText = false;
-            for (const Box& b : boxes) inText |= x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
-            if (inText) {
-                c.inside += 1;
-                c.worstInside = std::max(c.worstInside, d);
-            } else {
-                c.outside += 1;
-            }
-        }
-    SDL_FreeSurface(s);
-    return c;
-}
 
 TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
     ZT_SKIP_WITHOUT_WEB();
@@ -132,12 +50,11 @@ TEST(WebWatch, TheCanvasIsTheRunnersFrameAndTheStateItsDump) {
             browser.Evaluate("zentaris.step(" + std::to_string(t + 1) + " - zentaris.turns())")
                 .get<int>();
         ASSERT_EQ(done, t + 1) << browser.Evaluate("zentaris.errors()");
-        std::vector<uint8_t> rgba = Base64(browser.Evaluate("zentaris.frame()").get<std::string>());
-        ASSERT_EQ(rgba.size(), 640u * 480u * 4u);
-        Comparison c = Compare(dir / ("shot" + n + ".png"), rgba,
-                               TextBoxes(zt::ReadFile(dir / ("texts" + n))));
+        const zt::FrameDifference c =
+            zt::CompareFrame(dir / ("shot" + n + ".png"), browser.Evaluate("zentaris.frame()"),
+                             zt::ReadFile(dir / ("texts" + n)));
         EXPECT_EQ(c.outside, 0) << "turn " << t;
-        EXPECT_LE(c.worstInside, TextTolerance) << "turn " << t << ", " << c.inside << " pixels";
+        EXPECT_LE(c.worstInside, zt::TextTolerance) << "turn " << t << ", " << c.inside << " pixels";
         if (c.inside)
             printf("turn %d: %d text pixels differ, by %d at most\n", t, c.inside, c.worstInside);
         nlohmann::json web = browser.Evaluate("zentaris.dump()");

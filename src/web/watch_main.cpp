@@ -4,7 +4,6 @@
 // replay at /replay.ztr and calls zt_watch; the module's waits hand control back to the page
 // (asyncify), which resumes it from its frame callback.
 #include "app/main_loop.h"
-#include "headless/state_dump.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "replay/replay_file.h"
@@ -37,17 +36,7 @@ void AfterTurn(unsigned turn, void*) {
     zt_turn_done(turn);
 }
 
-// The asyncify runtime keeps the stack of a stopped module here.
-alignas(16) unsigned char asyncStack[64 * 1024];
-
 } // namespace
-
-ZT_EXPORT(zt_async_buffer) void* AsyncBuffer() {
-    return asyncStack;
-}
-ZT_EXPORT(zt_async_buffer_size) int AsyncBufferSize() {
-    return (int)sizeof asyncStack;
-}
 
 // 0 after the watch, 2 when the replay cannot be read (one line on stderr says why), -1 when
 // the page cannot show the game.
@@ -68,12 +57,4 @@ ZT_EXPORT(zt_watch) int Watch() {
     hooks.afterPass = AfterTurn;
     begun = false;
     return RunGame(&hooks);
-}
-
-// The game state as the runner's --dump writes it, into /dump.json.
-ZT_EXPORT(zt_dump) int Dump() {
-    FILE* f = fopen("/dump.json", "w");
-    if (!f) return -1;
-    WriteStateJson(f);
-    return fclose(f) == 0 ? 0 : -1;
 }
