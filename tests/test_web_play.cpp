@@ -108,7 +108,9 @@ class WebPlay : public ::testing::Test {
             EXPECT_EQ(c.outside, 0) << "turn " << t;
             EXPECT_LE(c.worstInside, zt::TextTolerance) << "turn " << t;
         }
-        // The page sends its run too (to a server that has no board: kept for later).
+        // The runner saves as it ends; the page as it is hidden. It sends its run too (to a
+        // server that has no board: kept for later).
+        browser.Evaluate("zentaris.hide(true)");
         browser.Evaluate("zentaris.sent()");
     }
 };
@@ -231,15 +233,15 @@ TEST_F(WebPlay, GamePadOneIsTheWindowsPad) {
         nlohmann::json expected;
     };
     const Case cases[] = {
-        {"d-pad down", 13, 0, 0, "menuCursorY", 1},
-        {"stick down", -1, 0, 0.9, "menuCursorY", 2},
-        {"stick up, inside the dead zone", -1, 0, -0.4, "menuCursorY", 2},
-        {"d-pad up", 12, 0, 0, "menuCursorY", 1},
+        {"d-pad down", 13, 0, 0, "menuCursorY", 285}, // the title's entries, 35 apart
+        {"stick down", -1, 0, 0.9, "menuCursorY", 320},
+        {"stick up, inside the dead zone", -1, 0, -0.4, "menuCursorY", 320},
+        {"d-pad up", 12, 0, 0, "menuCursorY", 285},
         {"Y", 3, 0, 0, "overlay", "help"},
         {"Y again", 3, 0, 0, "overlay", nullptr},
         {"Back", 8, 0, 0, "paused", true},
         {"Back again", 8, 0, 0, "paused", false},
-        {"A", 0, 0, 0, "screenState", 8}, // the story box's entry chosen
+        {"A", 0, 0, 0, "storyStep", 1}, // the story entry chosen: its box opens
     };
     for (const Case& c : cases) {
         const std::string set = "testPad.axes = [" + std::to_string(c.x) + ", " +
@@ -259,7 +261,8 @@ TEST_F(WebPlay, GamePadOneIsTheWindowsPad) {
 TEST_F(WebPlay, AFirstVisitShowsTheKeysAndAHiddenPagePausesAndSaves) {
     ZT_SKIP_WITHOUT_WEB();
     OpenWith(6, {}, "&welcome");
-    page.Start();
+    page.Start(); // start-up: the first turn is yet to come
+    browser.Evaluate("zentaris.step(1)");
     EXPECT_EQ(page.Dump()["overlay"], "help");
     page.Play(zt::KeyboardEvents("2 H\n"), 5);
     EXPECT_EQ(page.Dump()["overlay"], nullptr);

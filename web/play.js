@@ -362,7 +362,13 @@ window.zentaris = {
   hide: (hidden) => { testHidden = hidden; if (hidden) onHidden(); },
   stored: async () => Object.fromEntries([...(await store.loadAll())].map(([p, b]) => [p, base64(b)])),
   keep: async (path, text) => { store.put(path, unbase64(text)); await store.flushed(); return true; },
-  forget: async () => { for (const path of (await store.loadAll()).keys()) store.remove(path); await store.flushed(); return true; },
+  // As a first visit: no records, and no notes of the page's.
+  forget: async () => {
+    for (const path of (await store.loadAll()).keys()) store.remove(path);
+    await store.flushed();
+    await store.forgetNotes();
+    return true;
+  },
   records: () => recordNames(),
   download: (path) => download(path),
   load: (name, text) => loadFile(new File([unbase64(text)], name)),

@@ -79,6 +79,11 @@ export class RecordStore {
   async note(key) {
     return request(this.db.transaction(PAGE, 'readonly').objectStore(PAGE).get(key));
   }
+  forgetNotes() {
+    const tx = this.db.transaction(PAGE, 'readwrite');
+    tx.objectStore(PAGE).clear();
+    return new Promise((resolve) => { tx.oncomplete = tx.onabort = tx.onerror = () => resolve(); });
+  }
   setNote(key, value) {
     const tx = this.db.transaction(PAGE, 'readwrite');
     tx.objectStore(PAGE).put(value, key);

@@ -214,6 +214,7 @@ void Browser::CloseTab(int tab) {
 }
 
 void Browser::AddStartScript(const std::string& source) {
+    Call("Page.enable", nlohmann::json::object(), 30000); // without it, the script never runs
     Call("Page.addScriptToEvaluateOnNewDocument", {{"source", source}}, 30000);
 }
 
