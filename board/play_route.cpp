@@ -46,7 +46,8 @@ bool InstallPlayRoute(httplib::Server& server, const std::string& webFolder, std
     // manifest, read again on every visit.
     auto served = std::make_shared<std::map<std::string, bool>>();
     try {
-        for (auto& [logical, hashed] : nlohmann::json::parse(manifestText)["files"].items())
+        const nlohmann::json manifest = nlohmann::json::parse(manifestText);
+        for (auto& [logical, hashed] : manifest.at("files").items())
             (*served)[hashed.get<std::string>()] = true;
     } catch (const std::exception& e) {
         why = webFolder + "/manifest.json: " + e.what();

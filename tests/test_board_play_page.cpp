@@ -2,15 +2,14 @@
 // page with keyboard events goes to /api/runs of the board that served the page once its
 // name is typed, and its replay, downloaded from the page, verifies natively with the
 // results the page showed; with the board down the run is kept and goes at the next visit.
-// Until the board serves the web build itself, a static server serves the page and hands
-// /api/runs on to the board, as a reverse proxy in front of both would.
+// Beside the board's own /play, a static server serves the page and hands /api/runs on to
+// the board, as a reverse proxy in front of both would: so the board can stop and come back
+// under a page that stays.
 #include "support/board_rig.h"
 #include "support/play_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -33,13 +32,12 @@ class BoardPlayPage : public zt::BoardTest {
 
     // From `url` (a page with ?test&seed=11): a fresh visit over a score file that could not
     // be read (an empty ranking), the ranked round played to its name and the ranking left,
-    // and what the page had to send sent. `loaded` runs once the page is loaded.
-    void PlayRankedRound(const std::string& url, const std::function<void()>& loaded = {}) {
+    // and what the page had to send sent.
+    void PlayRankedRound(const std::string& url) {
         ASSERT_TRUE(page.Open(url)) << page.Error();
         browser.Evaluate("zentaris.forget()");
         page.Keep("score.zts", "1 2 3 edited");
         ASSERT_TRUE(page.Open(url)) << page.Error();
-        if (loaded) loaded();
         page.Start();
         const nlohmann::json events = zt::KeyboardEvents(zt::RankedRoundKeys);
         ASSERT_EQ(page.Play(events, 4299), 4299);
@@ -115,6 +113,7 @@ TEST_F(BoardPlayPage, WithTheBoardDownTheRunWaitsForTheNextVisit) {
     server.ForwardRunsTo(board.port);
     ASSERT_TRUE(page.Open(server.Url("/play.html?test&seed=11"))) << page.Error();
     page.Start();
+    page.Play(nlohmann::json::array(), 1); // the board is named after the start-up
     page.AwaitSent();
     EXPECT_NE(page.Corner().find("Board: run 1 accepted, rank 1"), std::string::npos)
         << page.Corner();
@@ -139,27 +138,6 @@ TEST_F(BoardServedPage, ItsRunsAreRanked) {
     if (HasFatalFailure()) return;
     EXPECT_NE(page.Corner().find("Board: run 1 accepted, rank 1"), std::string::npos)
         << page.Corner();
-    ExpectOnBoard();
-}
-
-// The board goes down once the page is loaded: the run is kept ("cannot reach"), and goes at
-// the next visit, once the board is back on the same address.
-TEST_F(BoardServedPage, WithTheBoardDownTheRunWaitsForTheNextVisit) {
-    const std::string origin = Origin(), url = origin + "/play?test&seed=11";
-    PlayRankedRound(url, [&] { zt::StopBoard(board); });
-    if (HasFatalFailure()) return;
-    EXPECT_NE(page.Corner().find("kept for later: cannot reach " + origin), std::string::npos)
-        << page.Corner();
-    ASSERT_EQ(Outbox().size(), 1u);
-    board = zt::StartBoard(cluster->Conninfo(database), logs,
-                           {"--listen", origin.substr(strlen("http://"))});
-    ASSERT_GT(board.pid, 0) << board.Stderr();
-    ASSERT_TRUE(page.Open(url)) << page.Error();
-    page.Start();
-    page.AwaitSent();
-    EXPECT_NE(page.Corner().find("Board: run 1 accepted, rank 1"), std::string::npos)
-        << page.Corner();
-    EXPECT_TRUE(Outbox().empty());
     ExpectOnBoard();
 }
 

@@ -358,7 +358,7 @@ window.zentaris = {
   dump: () => game.dump(),
   corner: () => corner.textContent,
   cover: () => (cover.hidden ? '' : $('message').textContent),
-  sent: () => sender.idle(),
+  sent: () => sender.idle().then(() => store && store.flushed()),
   hide: (hidden) => { testHidden = hidden; if (hidden) onHidden(); },
   stored: async () => Object.fromEntries([...(await store.loadAll())].map(([p, b]) => [p, base64(b)])),
   keep: async (path, text) => { store.put(path, unbase64(text)); await store.flushed(); return true; },
