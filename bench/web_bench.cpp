@@ -67,19 +67,26 @@ bool PlayFigures(const std::string& web) {
                fast["state"].get<int>(), turns, ms, turns / (ms / 1000), stepMs / turns,
                (stepMs - presentMs) / turns, presentMs / turns);
     }
-    // A first visit: a fresh profile, nothing cached, the keys shown over the title.
+    // A first visit: a fresh profile, nothing cached, the keys shown over the title. The
+    // browser has opened a page before (the manifest), so its own start is not counted.
     zt::Browser browser;
-    if (!browser.Ready() || !browser.Open(server.Url("/play.html"))) return false;
+    if (!browser.Ready()) return false;
+    browser.Open(server.Url("/manifest.json"), 5000);
+    if (!browser.Open(server.Url("/play.html"))) return false;
     std::this_thread::sleep_for(std::chrono::seconds(8));
     nlohmann::json seen = browser.Evaluate(
         "zentaris.ready().then(() => ({ timing: zentaris.timing(), fetched: zentaris.fetched(),"
-        " overlay: zentaris.dump().overlay }))");
+        " overlay: zentaris.dump().overlay, now: performance.now() }))");
     browser.Screenshot("web-bench-play.png");
     const nlohmann::json& timing = seen["timing"];
-    printf("play.html, a first visit: page load to the title %.0f ms (the F1 panel: %s); "
-           "fetched by 8 s after the load: %.2f MB\n",
-           timing["firstFrameMs"].is_number() ? timing["firstFrameMs"].get<double>() : -1.0,
-           seen["overlay"].dump().c_str(), seen["fetched"].get<double>() / 1e6);
+    const double first =
+        timing["firstFrameMs"].is_number() ? timing["firstFrameMs"].get<double>() : -1.0;
+    const double shown = (seen["now"].get<double>() - first) / 1000;
+    printf("play.html, a first visit: page load to the title %.0f ms (the F1 panel: %s), then "
+           "%.1f frames shown a second (%d late by a tick or more); fetched by 8 s after the "
+           "load: %.2f MB\n",
+           first, seen["overlay"].dump().c_str(), timing["presents"].get<double>() / shown,
+           timing["late"].get<int>(), seen["fetched"].get<double>() / 1e6);
     return true;
 }
 
@@ -105,9 +112,9 @@ int main() {
     browser.Evaluate("zentaris.start()");
     const int turns = 2000;
     nlohmann::json fast =
-        browser.Evaluate("(() => { const t0 = performance.now(), before = zentaris.timing();"
+        browser.Evaluate("(async () => { const t0 = performance.now(), before = zentaris.timing();"
                          " const s0 = before.stepMs, p0 = before.presentMs;"
-                         " zentaris.step(" +
+                         " await zentaris.step(" +
                          std::to_string(turns) +
                          ");"
                          " const t = zentaris.timing();"

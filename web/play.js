@@ -283,12 +283,27 @@ async function boot() {
   if (window.zentarisUnsupported) return;
   place();
   wireInput();
+  // The module and the media come while the records are opened (or while another tab holds
+  // them): they are the page's, not the records'.
+  const files = new MemoryFiles();
+  const bar = (done, total) => { $('loaded').style.width = (100 * done / total).toFixed(1) + '%'; };
+  const loading = loadManifest().then((manifest) => {
+    const env = boardUrl() ? ['ZENTARIS_BOARD=' + boardUrl()] : [];
+    if (test && params.get('seed')) env.push('ZENTARIS_SEED=' + params.get('seed'));
+    game = new Game({ canvas, manifest, virtual: test, module: 'zentaris-play.wasm', entry: 'zt_play',
+                      files, env, inactive });
+    game.onScaling = place;
+    game.onFinish = finished;
+    sender = new Sender(game);
+    game.onBoardWake = () => sender.wake();
+    return game.load(null, bar);
+  });
+  show('Loading…', { loading: true });
   releaseRecords = await takeRecords(() => show(
     'Zentaris is already open in another tab or window of this browser, with your records. ' +
     'It starts here once that one is closed.'));
   show('Loading…', { loading: true });
   store = await RecordStore.open();
-  const files = new MemoryFiles();
   if (store) {
     for (const [path, bytes] of await store.loadAll()) files.write(path, bytes);
     store.onError = (why) => say('Records: ' + why);
@@ -299,16 +314,7 @@ async function boot() {
     changed: (path, bytes) => { if (store && isRecord(path)) store.put(path, bytes); },
     removed: (path) => { if (store && isRecord(path)) store.remove(path); },
   };
-  const manifest = await loadManifest();
-  const env = boardUrl() ? ['ZENTARIS_BOARD=' + boardUrl()] : [];
-  if (test && params.get('seed')) env.push('ZENTARIS_SEED=' + params.get('seed'));
-  game = new Game({ canvas, manifest, virtual: test, module: 'zentaris-play.wasm', entry: 'zt_play',
-                    files, env, inactive });
-  game.onScaling = place;
-  game.onFinish = finished;
-  sender = new Sender(game);
-  game.onBoardWake = () => sender.wake();
-  await game.load(null, (done, total) => { $('loaded').style.width = (100 * done / total).toFixed(1) + '%'; });
+  await loading;
   // A first visit opens the F1 panel over the title: the keys on one screen.
   const welcome = (!test || params.has('welcome')) && (!store || !(await store.note('welcomed')));
   if (welcome) {
