@@ -301,7 +301,8 @@ const std::string Base64Letters =
 
 std::string EncodeBase64(const std::string& bytes) {
     std::string out;
-    int bits = 0, value = 0;
+    int bits = 0;
+    unsigned value = 0; // only its low `bits` bits count; the rest shift out
     for (unsigned char c : bytes) {
         value = value << 8 | c;
         bits += 8;
@@ -317,11 +318,12 @@ std::string EncodeBase64(const std::string& bytes) {
 
 std::string DecodeBase64(const std::string& text) {
     std::string out;
-    int bits = 0, value = 0;
+    int bits = 0;
+    unsigned value = 0; // only its low `bits` bits count; the rest shift out
     for (char c : text) {
         size_t k = Base64Letters.find(c);
         if (k == std::string::npos) continue;
-        value = value << 6 | (int)k;
+        value = value << 6 | (unsigned)k;
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
