@@ -424,7 +424,8 @@ export class Game {
           return this.step(target - this.turns);
         });
       }
-      this.virtualNow = Math.max(this.virtualNow, this.waitTarget);
+      // A module stopped for a file that has come meanwhile waits for no time.
+      if (Number.isFinite(this.waitTarget)) this.virtualNow = Math.max(this.virtualNow, this.waitTarget);
       this.resume();
     }
     return this.turns;
