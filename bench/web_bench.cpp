@@ -9,11 +9,15 @@
 //   the ranking's page, to its first frame, what a first watch transfers (as the board
 //   compresses it) and the module's share, and what watching it again transfers with the
 //   browser's cache.
-// It leaves build/web-bench-page.png, the page as shown, to look at.
+// The whole game (play.html) the same way: a score-attack round entered from the title with
+// keyboard events and stepped, then a first visit on the page's own clock: the time from the
+// page's load to the title, and what a first visit fetches.
+// It leaves build/web-bench-page.png and build/web-bench-play.png, the pages as shown.
 #ifdef ZENTARIS_WEB_BENCH_BOARD
 #include "support/board_rig.h"
 #endif
 #include "support/browser.h"
+#include "support/play_page.h"
 #include "support/replay_maker.h"
 #include "support/test_support.h"
 
@@ -108,6 +112,58 @@ void BoardWatch(const std::string& replay) {
 }
 #endif
 
+// The whole game's page: a round stepped as fast as the page can, then a first visit.
+bool PlayFigures(const std::string& web) {
+    zt::StaticServer server({{"/", web}});
+    {
+        zt::Browser browser;
+        zt::PlayPage page(browser);
+        if (!browser.Ready() || !page.Open(server.Url("/play.html?test&seed=2"))) return false;
+        page.Start();
+        // Score attack with the levels as they are, then the amoeba sweeping the dish.
+        const std::string keys = "5 R\n30 R\n100-399 L\n400-699 U\n700-999 R\n1000-1299 D\n"
+                                 "1300-1599 L\n1600-1899 U\n1900-2199 R\n";
+        const nlohmann::json events = zt::KeyboardEvents(keys);
+        page.Play(events, 100);
+        const int turns = 2000;
+        nlohmann::json fast = browser.Evaluate(
+            "(async () => { const t0 = performance.now(), before = zentaris.timing();"
+            " const s0 = before.stepMs, p0 = before.presentMs;"
+            " await zentaris.play(" +
+            events.dump() + ", " + std::to_string(100 + turns) +
+            "); const t = zentaris.timing();"
+            " return { ms: performance.now() - t0, step: t.stepMs - s0, present: t.presentMs - p0,"
+            " state: zentaris.dump().screenState }; })()");
+        const double ms = fast["ms"], stepMs = fast["step"], presentMs = fast["present"];
+        printf("play.html, a score-attack round stepped on the virtual clock (screen %d at the "
+               "end): %d turns in %.0f ms: %.0f turns/s, %.3f ms a turn (the pass %.3f ms, the "
+               "present %.3f ms)\n",
+               fast["state"].get<int>(), turns, ms, turns / (ms / 1000), stepMs / turns,
+               (stepMs - presentMs) / turns, presentMs / turns);
+    }
+    // A first visit: a fresh profile, nothing cached, the keys shown over the title. The
+    // browser has opened a page before (the manifest), so its own start is not counted.
+    zt::Browser browser;
+    if (!browser.Ready()) return false;
+    browser.Open(server.Url("/manifest.json"), 5000);
+    if (!browser.Open(server.Url("/play.html"))) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    nlohmann::json seen = browser.Evaluate(
+        "zentaris.ready().then(() => ({ timing: zentaris.timing(), fetched: zentaris.fetched(),"
+        " overlay: zentaris.dump().overlay, now: performance.now() }))");
+    browser.Screenshot("web-bench-play.png");
+    const nlohmann::json& timing = seen["timing"];
+    const double first =
+        timing["firstFrameMs"].is_number() ? timing["firstFrameMs"].get<double>() : -1.0;
+    const double shown = (seen["now"].get<double>() - first) / 1000;
+    printf("play.html, a first visit: page load to the title %.0f ms (the F1 panel: %s), then "
+           "%.1f frames shown a second (%d late by a tick or more); fetched by 8 s after the "
+           "load: %.2f MB\n",
+           first, seen["overlay"].dump().c_str(), timing["presents"].get<double>() / shown,
+           timing["late"].get<int>(), seen["fetched"].get<double>() / 1e6);
+    return true;
+}
+
 } // namespace
 
 int main() {
@@ -130,9 +186,9 @@ int main() {
     browser.Evaluate("zentaris.start()");
     const int turns = 2000;
     nlohmann::json fast =
-        browser.Evaluate("(() => { const t0 = performance.now(), before = zentaris.timing();"
+        browser.Evaluate("(async () => { const t0 = performance.now(), before = zentaris.timing();"
                          " const s0 = before.stepMs, p0 = before.presentMs;"
-                         " zentaris.step(" +
+                         " await zentaris.step(" +
                          std::to_string(turns) +
                          ");"
                          " const t = zentaris.timing();"
@@ -173,7 +229,8 @@ int main() {
     long all = 0, allGz = 0;
     for (auto& [logical, hashed] : manifest["files"].items()) {
         if (logical.rfind("media/story-", 0) == 0 || logical.rfind("music/", 0) == 0 ||
-            logical == "zentaris-verify.wasm" || logical == "verify.js")
+            logical == "zentaris-verify.wasm" || logical == "verify.js" ||
+            logical == "zentaris-play.wasm" || logical == "play.js" || logical == "records.js")
             continue;
         all += Bytes(web + "/" + hashed.get<std::string>());
         allGz += Gzipped(web + "/" + hashed.get<std::string>());
@@ -189,5 +246,5 @@ int main() {
 #ifdef ZENTARIS_WEB_BENCH_BOARD
     BoardWatch(zt::ReplayBytes(replay));
 #endif
-    return 0;
+    return PlayFigures(web) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "pages.h"
 #include "play_backfill.h"
+#include "play_route.h"
 
 #include "base/data_paths.h"
 
@@ -132,6 +133,10 @@ void Board::Install(httplib::Server& server) {
                [this](const auto& req, auto& res) { WatchPage(req, res); });
     server.Get(std::string(WebPrefix) + "(.+)",
                [this](const auto& req, auto& res) { WebFileAnswer(req, res); });
+    std::string why;
+    if (!InstallPlayRoute(server, options_.web, why))
+        fprintf(stderr, "zentaris-board: /play not served: %s (scripts/build-web makes it)\n",
+                why.c_str());
 
     // Whatever a handler did not answer itself still answers in JSON.
     server.set_error_handler(

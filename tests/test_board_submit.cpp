@@ -2,6 +2,7 @@
 // with a board named puts its run on the board; with the board down the run waits in the
 // outbox and goes at the next start; a watched replay never goes.
 #include "support/board_rig.h"
+#include "support/play_page.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@
 using zt::Json;
 
 namespace {
-
-// A score-attack round that enters an empty ranking; after the tally the name B A D is typed
-// (finished by pass 4370) and the ranking left.
-const char* const RankedRoundKeys = "5 R\n30 R\n"
-                                    "100-300 L\n300-420 U\n420-430 UR\n500-700 R\n700-900 D\n"
-                                    "900-960 DL\n1400-1500 L\n2000-2100 U\n3000-3040 R\n"
-                                    "4300 U\n4310 U\n4320 R\n4330 D\n4340 R\n4350 U\n4360 R\n"
-                                    "4380 D\n";
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -39,7 +32,7 @@ class BoardSubmit : public zt::BoardTest {
         zt::WriteFile(seat / "score.zts", "1 2 3 edited"); // an empty ranking
         std::vector<std::string> args = {"--dir",  seat.path, "--null",
                                          "--seed", "11",      "--frames",
-                                         "4390",   "--keys",  zt::KeyScript(seat, RankedRoundKeys)};
+                                         "4390",   "--keys",  zt::KeyScript(seat, zt::RankedRoundKeys)};
         args.insert(args.end(), more.begin(), more.end());
         EXPECT_EQ(zt::RunHeadless(args, seat / "stderr"), 0);
         return zt::ReadFile(seat / "stderr");

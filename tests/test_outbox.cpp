@@ -124,6 +124,32 @@ TEST(BoardAnswers, EachStatusRemovesOrKeepsTheRun) {
     }
 }
 
+// The one line the window's stderr and the page's corner both show for an answer.
+TEST(BoardAnswers, EachOutcomeSaysWhatBecameOfTheRun) {
+    const struct {
+        int status;
+        const char *id, *rank, *error, *noAnswer, *line;
+    } cases[] = {
+        {201, "42", "7", "", "", "run 42 accepted, rank 7"},
+        {409, "?", "?", "already there", "", "run R.ztr already on the board"},
+        {422, "?", "?", "score differs", "", "run R.ztr refused: score differs"},
+        {422, "?", "?", "", "", "run R.ztr refused: ?"},
+        {404, "?", "?", "", "", "run R.ztr kept for later: the board answered 404"},
+        {503, "?", "?", "busy", "", "run R.ztr kept for later: the board answered 503, busy"},
+        {0, "?", "?", "", "cannot reach http://b",
+         "run R.ztr kept for later: cannot reach http://b"},
+    };
+    for (const auto& c : cases) {
+        BoardAnswer a;
+        a.status = c.status;
+        a.id = c.id;
+        a.rank = c.rank;
+        a.error = c.error;
+        a.noAnswer = c.noAnswer;
+        EXPECT_EQ(DescribeOutcome(OutcomeOfStatus(c.status), "R.ztr", a), c.line);
+    }
+}
+
 TEST(BoardUrls, OnlyPlainHttpAddressesAreTaken) {
     const struct {
         const char* url;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -74,8 +75,9 @@ TEST(WebBuild, HashedNamesAndTheManifestAgree) {
     nlohmann::json manifest = nlohmann::json::parse(zt::ReadFile(web + "/manifest.json"));
     const nlohmann::json& files = manifest["files"];
     for (const char* logical :
-         {"zentaris-watch.wasm", "zentaris-verify.wasm", "wasi.js", "zentaris-web.js", "verify.js",
-          "media/K-title.jpg", "media/decide9.wav", "media/glyphs-24-2.png"})
+         {"zentaris-watch.wasm", "zentaris-verify.wasm", "zentaris-play.wasm", "wasi.js",
+          "zentaris-web.js", "verify.js", "play.js", "records.js", "media/K-title.jpg",
+          "media/decide9.wav", "media/glyphs-24-2.png"})
         EXPECT_TRUE(files.contains(logical)) << logical;
     EXPECT_EQ(manifest["music"].size(), 7u);
     const std::regex hashed(R"(.*\.([0-9a-f]{12})\.[a-z0-9]+$)");
@@ -85,7 +87,11 @@ TEST(WebBuild, HashedNamesAndTheManifestAgree) {
         const std::string n = name;
         ASSERT_TRUE(std::regex_match(n, m, hashed)) << n;
         EXPECT_EQ(Sha256(path).substr(0, 12), m[1].str()) << n;
+        // The pages' loading bars count on the sizes the manifest gives.
+        EXPECT_EQ(manifest["sizes"].value(logical, -1L), (long)zt::ReadFile(path).size()) << n;
     }
+    EXPECT_NE(std::find(manifest["pages"].begin(), manifest["pages"].end(), "play.html"),
+              manifest["pages"].end());
     for (auto& [name, tune] : manifest["music"].items())
         EXPECT_TRUE(files.contains(tune["file"].get<std::string>())) << name;
     // A page names the hashed scripts and modules it loads, and each is there.

@@ -13,9 +13,11 @@ export class ProcExit extends Error {
 }
 
 // Files by path without a leading slash ("media/title.png"); folders are implied by the
-// files in them and by `folders`.
+// files in them and by `folders`. `watcher`, when set, hears of every file the module has
+// finished changing: changed(path, bytes) when a file written is closed or renamed into
+// place, removed(path) when one goes.
 export class MemoryFiles {
-  constructor() { this.files = new Map(); this.folders = new Set(['']); }
+  constructor() { this.files = new Map(); this.folders = new Set(['']); this.watcher = null; }
   write(path, bytes) {
     path = normalise(path);
     this.files.set(path, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
@@ -56,12 +58,14 @@ function parent(path) {
 
 export class Wasi {
   // args: the program's arguments, argv[0] first; files: a MemoryFiles; now: the clock in
-  // nanoseconds as a BigInt; out and err: called with each chunk of text written.
-  constructor({ args = ['program'], env = [], files = new MemoryFiles(), now, out, err } = {}) {
+  // nanoseconds as a BigInt, and wall the date (nanoseconds since 1970); out and err: called
+  // with each chunk of text written.
+  constructor({ args = ['program'], env = [], files = new MemoryFiles(), now, wall, out, err } = {}) {
     this.args = args;
     this.env = env;
     this.files = files;
     this.now = now || (() => BigInt(Math.round(performance.now() * 1e6)));
+    this.wall = wall || (() => BigInt(Date.now()) * 1000000n);
     this.out = out || (() => {});
     this.err = err || (() => {});
     this.decoder = new TextDecoder();
@@ -132,7 +136,7 @@ export class Wasi {
       environ_sizes_get: (c, s) => w.sizes(w.env, c, s),
       clock_res_get: (id, ptr) => { w.view().setBigUint64(ptr, 1000n, true); return 0; },
       clock_time_get: (id, precision, ptr) => {
-        const t = id === 0 ? BigInt(Date.now()) * 1000000n : w.now();
+        const t = id === 0 ? w.wall() : w.now();
         w.view().setBigUint64(ptr, t, true);
         return ERRNO.SUCCESS;
       },
@@ -208,6 +212,8 @@ export class Wasi {
           if (oflags & OFLAGS.DIRECTORY) return w.files.read(path) ? ERRNO.NOTDIR : ERRNO.NOENT;
           let data = w.files.read(path);
           if (data && oflags & OFLAGS.CREAT && oflags & OFLAGS.EXCL) return ERRNO.EXIST;
+          // A file made or emptied by this open has changed even if nothing is written.
+          const created = !data || !!(oflags & OFLAGS.TRUNC) && data.length > 0;
           if (!data) {
             if (!(oflags & OFLAGS.CREAT)) return ERRNO.NOENT;
             if (!w.files.isFolder(parent(path))) return ERRNO.NOENT;
@@ -215,14 +221,22 @@ export class Wasi {
             w.files.write(path, data);
           }
           if (oflags & OFLAGS.TRUNC) w.files.write(path, data = new Uint8Array(0));
-          entry = { kind: 'file', path, data, pos: 0, append: !!(fdflags & FDFLAGS_APPEND) };
+          entry = { kind: 'file', path, data, pos: 0, append: !!(fdflags & FDFLAGS_APPEND),
+                    written: created };
         }
         const fd = w.nextFd++;
         w.fds.set(fd, entry);
         w.view().setUint32(fdPtr, fd, true);
         return ERRNO.SUCCESS;
       },
-      fd_close: (fd) => (w.fds.delete(fd) ? ERRNO.SUCCESS : ERRNO.BADF),
+      fd_close: (fd) => {
+        const f = io(fd);
+        if (!f) return ERRNO.BADF;
+        w.fds.delete(fd);
+        if (f.written && w.files.watcher && w.files.read(f.path) === f.data)
+          w.files.watcher.changed(f.path, f.data);
+        return ERRNO.SUCCESS;
+      },
       fd_sync: () => ERRNO.SUCCESS,
       fd_datasync: () => ERRNO.SUCCESS,
       fd_advise: () => ERRNO.SUCCESS,
@@ -266,6 +280,7 @@ export class Wasi {
             }
             f.data.set(chunk, f.pos);
             f.pos = end;
+            f.written = true;
             w.files.write(f.path, f.data);
           } else return ERRNO.BADF;
         }
@@ -321,7 +336,9 @@ export class Wasi {
       path_unlink_file: (dirFd, ptr, len) => {
         const path = w.resolve(dirFd, ptr, len);
         if (path === null) return ERRNO.BADF;
-        return w.files.files.delete(path) ? ERRNO.SUCCESS : ERRNO.NOENT;
+        if (!w.files.files.delete(path)) return ERRNO.NOENT;
+        if (w.files.watcher) w.files.watcher.removed(path);
+        return ERRNO.SUCCESS;
       },
       path_remove_directory: (dirFd, ptr, len) => {
         const path = w.resolve(dirFd, ptr, len);
@@ -336,6 +353,10 @@ export class Wasi {
         if (!data) return ERRNO.NOENT;
         w.files.files.delete(from);
         w.files.write(to, data);
+        if (w.files.watcher) {
+          w.files.watcher.removed(from);
+          w.files.watcher.changed(to, data);
+        }
         return ERRNO.SUCCESS;
       },
     };

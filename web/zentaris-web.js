@@ -10,7 +10,9 @@
 // Worker blocking on Atomics.wait would need a SharedArrayBuffer, so cross-origin isolation
 // headers from every server that hosts the page, and the canvas and WebAudio would live on
 // the other side of a message channel; asyncify needs nothing from the server and keeps
-// everything on the page's thread, for about 40 % more module.
+// everything on the page's thread, for about 40 % more module. A picture the page has not
+// loaded yet (a story background) is fetched when the game first asks for it: the module
+// stops in fetch_file the same way and is resumed once the file is there.
 import { MemoryFiles, Wasi } from './wasi.js';
 
 const W = 640, H = 480;
@@ -18,9 +20,16 @@ const KEYS = {
   ArrowDown: 1, Numpad2: 1, ArrowLeft: 2, Numpad4: 2, ArrowRight: 4, Numpad6: 4,
   ArrowUp: 8, Numpad8: 8, Escape: 16, Enter: 32, NumpadEnter: 32, Space: 32, KeyP: 64, F1: 128,
 };
+// Game pad 1 as the window maps it (the standard layout: A 0, Y 3, Back 8, Start 9, the
+// d-pad 12 to 15), and the left stick past the window's dead zone.
+const PAD_BUTTONS = [[0, 32], [9, 32], [8, 64], [3, 128], [12, 8], [13, 1], [14, 2], [15, 4]];
+const PAD_DEAD = 16000 / 32767;
 const NORMAL = 0, UNWINDING = 1, REWINDING = 2;
 const VOICES = 3;
 const EARLY_US = 2000;
+// On the virtual clock the date starts where the runner's does (2026-01-01 00:00 UTC), so a
+// test's replays get the runner's names and bytes.
+const VIRTUAL_DAY_NS = 1767225600n * 1000000000n;
 
 export async function loadManifest(base = '') {
   const response = await fetch(base + 'manifest.json', { cache: 'no-cache' });
@@ -28,10 +37,40 @@ export async function loadManifest(base = '') {
   return response.json();
 }
 
-async function fetchBytes(url) {
+// A file's bytes; `progress(n)` hears of each piece as it arrives.
+async function fetchBytes(url, progress = null) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
-  return new Uint8Array(await response.arrayBuffer());
+  if (!progress || !response.body) return new Uint8Array(await response.arrayBuffer());
+  const pieces = [];
+  let length = 0;
+  for (const reader = response.body.getReader(); ;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    pieces.push(value);
+    length += value.length;
+    progress(value.length);
+  }
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) { bytes.set(piece, at); at += piece.length; }
+  return bytes;
+}
+
+// The bits of game pad 1's buttons and stick (as held_keys gives them); 0 without a pad.
+export function padBits(pads) {
+  const list = [...(pads || [])].filter(Boolean);
+  const pad = list.find((p) => p.mapping === 'standard') || list[0];
+  if (!pad) return 0;
+  let bits = 0;
+  for (const [button, bit] of PAD_BUTTONS)
+    if (pad.buttons[button] && pad.buttons[button].pressed) bits |= bit;
+  const [x = 0, y = 0] = pad.axes;
+  if (x < -PAD_DEAD) bits |= 2;
+  if (x > PAD_DEAD) bits |= 4;
+  if (y < -PAD_DEAD) bits |= 8;
+  if (y > PAD_DEAD) bits |= 1;
+  return bits;
 }
 
 // Where the picture goes in a box of outW x outH device pixels: the largest whole multiple of
@@ -49,8 +88,12 @@ export class Game {
   // canvas: a <canvas>; manifest: build/web/manifest.json; base: where its files are;
   // virtual: the clock moves only when step() asks (tests), not with the page's frames;
   // language: "ja" or "en" over settings.ini's, or null for the player's choice, else the
-  // browser's language.
-  constructor({ canvas, manifest, base = '', virtual = false, language = null }) {
+  // browser's language; module and entry: the module's logical name and the export that runs
+  // it; files: the MemoryFiles to run on (the page's records in them); env: the module's
+  // environment; inactive: whether the page counts as minimised (the game pauses).
+  constructor({ canvas, manifest, base = '', virtual = false, language = null,
+                module = 'zentaris-watch.wasm', entry = 'zt_watch', files = new MemoryFiles(),
+                env = [], inactive = null }) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
     this.image = this.context.createImageData(W, H);
@@ -61,9 +104,18 @@ export class Game {
     this.language = language;
     this.virtualNow = 0;
     this.floorUs = 0;
-    this.files = new MemoryFiles();
+    this.module = module;
+    this.entry = entry;
+    this.env = env;
+    this.files = files;
+    this.inactive = inactive || (() => !this.virtual && document.hidden);
     this.held = 0;
     this.presses = 0;
+    this.padHeld = 0;
+    this.dropped = []; // files given to the game as if dropped on the window
+    this.fetching = null; // the file the module waits for
+    this.paused = false;
+    this.onBoardWake = null;
     this.turns = 0; // turns finished
     this.stepTarget = 0;
     this.state = NORMAL;
@@ -95,14 +147,18 @@ export class Game {
   }
 
   // Everything the game reads at start-up: pictures, glyphs, sounds. Story backgrounds and
-  // music come later, when asked for.
-  async load(replayBytes) {
+  // music come later, when asked for. `progress(done, total)` hears of the bytes as they come.
+  async load(replayBytes, progress = null) {
     const names = Object.keys(this.manifest.files).filter(
       (n) => n.startsWith('media/') && !/^media\/story-\d+\./.test(n));
+    const sizes = this.manifest.sizes || {};
+    const total = [this.module, ...names].reduce((n, name) => n + (sizes[name] || 0), 0);
+    let done = 0;
+    const count = progress && total ? (n) => { done += n; progress(Math.min(done, total), total); } : null;
     // Fetching first: a browser's first AudioContext may take most of a second to make.
-    const fetches = names.map((name) => fetchBytes(this.url(name)));
-    const moduleBytes = fetchBytes(this.url('zentaris-watch.wasm'));
-    this.audio = new AudioContext();
+    const fetches = names.map((name) => fetchBytes(this.url(name), count));
+    const moduleBytes = fetchBytes(this.url(this.module), count);
+    this.audio = new (window.AudioContext || window.webkitAudioContext)();
     this.musicGain = this.audio.createGain();
     this.effectsGain = this.audio.createGain();
     this.musicGain.connect(this.audio.destination);
@@ -117,15 +173,19 @@ export class Game {
       }
     }));
     this.timing.mediaMs = performance.now();
-    this.files.write('replay.ztr', replayBytes);
-    const settings = localStorage.getItem('zentaris.settings.ini');
-    if (settings) this.files.write('settings.ini', new TextEncoder().encode(settings));
-    this.settingsSeen = this.files.read('settings.ini');
+    if (replayBytes) {
+      this.files.write('replay.ztr', replayBytes);
+      const settings = localStorage.getItem('zentaris.settings.ini');
+      if (settings) this.files.write('settings.ini', new TextEncoder().encode(settings));
+      this.settingsSeen = this.files.read('settings.ini');
+    }
     // The browser's language stands for the window's locale.
-    const env = ['LANG=' + (navigator.language || '')];
+    const env = [...this.env, 'LANG=' + (navigator.language || '')];
     if (this.language) env.push('ZENTARIS_LANGUAGE=' + this.language);
-    this.wasi = new Wasi({ args: ['zentaris'], env, files: this.files, now: () => BigInt(Math.round(this.now() * 1000)),
-                           err: (s) => { this.err += s; } });
+    this.wasi = new Wasi({ args: ['zentaris'], env, files: this.files,
+                           now: () => BigInt(Math.round(this.now() * 1000)),
+                           wall: this.virtual ? () => VIRTUAL_DAY_NS + BigInt(Math.round(this.now())) * 1000n : undefined,
+                           err: (s) => { this.err = (this.err + s).slice(-65536); if (this.onError) this.onError(s); } });
     const imports = this.wasi.imports();
     imports.zentaris = this.imports();
     const { instance } = await WebAssembly.instantiate(await moduleBytes, imports);
@@ -179,10 +239,33 @@ export class Game {
         if (this.rewound() || this.closing) return;
         this.stop(us);
       },
-      held_keys: () => this.held,
-      take_presses: () => { const p = this.presses; this.presses = 0; return p; },
+      held_keys: () => { this.pollPad(); return this.held | this.padHeld; },
+      take_presses: () => { this.pollPad(); const p = this.presses; this.presses = 0; return p; },
       closing: () => (this.closing ? 1 : 0),
-      inactive: () => (!this.virtual && document.hidden ? 1 : 0),
+      inactive: () => (this.inactive() ? 1 : 0),
+      fetch_file: (ptr, length) => {
+        if (this.rewound()) return;
+        const name = this.name(ptr, length);
+        if (this.files.read(name) || !this.manifest.files[name]) return;
+        const wanted = (this.fetching = { name });
+        wanted.done = fetchBytes(this.url(name)).then((bytes) => this.files.write(name, bytes),
+                                                      () => { /* a missing picture draws nothing */ })
+          .then(() => {
+            if (this.fetching !== wanted) return;
+            this.fetching = null;
+            if (this.stopped && !this.finished && !this.virtual) this.resume();
+          });
+        this.stop(Infinity);
+      },
+      take_dropped: (ptr, capacity) => {
+        const path = this.dropped.shift();
+        if (!path) return 0;
+        const bytes = new TextEncoder().encode(path);
+        if (bytes.length > capacity) return 0;
+        new Uint8Array(this.memory(), ptr, bytes.length).set(bytes);
+        return bytes.length;
+      },
+      board_wake: () => { if (this.onBoardWake) this.onBoardWake(); },
       scaling: (whole) => {
         this.wholeMultiples = !!whole;
         if (this.onScaling) this.onScaling(this.wholeMultiples);
@@ -190,7 +273,7 @@ export class Game {
       turn_done: () => {
         if (this.rewound()) return;
         this.turns += 1;
-        this.saveSettings();
+        if (this.settingsSeen !== undefined) this.saveSettings();
         if (this.onTurn) this.onTurn(this.turns);
         // Stepped by a test, the module stops between turns, where the runner's outputs are
         // taken.
@@ -239,7 +322,10 @@ export class Game {
         this.musicGain.gain.value = music / 100;
         this.effectsGain.gain.value = effects / 100;
       },
-      audio_pause: (paused) => { if (paused) this.audio.suspend(); else this.audio.resume(); },
+      audio_pause: (paused) => {
+        this.paused = !!paused; // the game's pause (or overlay): no pass runs, the sound holds
+        if (paused) this.audio.suspend(); else this.audio.resume();
+      },
     };
   }
 
@@ -304,7 +390,7 @@ export class Game {
   // Runs the module until it next waits (or ends).
   run() {
     const t = performance.now();
-    const code = this.exports.zt_watch();
+    const code = this.exports[this.entry]();
     this.timing.stepMs += performance.now() - t;
     if (this.state === UNWINDING) {
       this.exports.asyncify_stop_unwind();
@@ -314,6 +400,7 @@ export class Game {
     }
     this.stopped = false;
     this.finished = true;
+    this.fetching = null;
     this.exitCode = code;
     this.audio.suspend();
     if (this.onFinish) this.onFinish(code, this.err);
@@ -336,22 +423,42 @@ export class Game {
   // next 2 ms is over now, or the game's 60 Hz grid would lose a whole callback to jitter.
   frame() {
     if (this.finished) return;
-    for (let i = 0; i < 8 && this.stopped && this.now() >= this.waitTarget - EARLY_US; ++i) {
+    this.pollPad();
+    for (let i = 0; i < 8 && this.stopped && !this.fetching && this.now() >= this.waitTarget - EARLY_US; ++i) {
       this.floorUs = Math.max(this.floorUs, this.waitTarget);
       this.resume();
     }
     requestAnimationFrame(() => this.frame());
   }
 
-  // Tests: `turns` more turns on the virtual clock, each wait over at once.
+  // Tests: `turns` more turns on the virtual clock, each wait over at once. A file fetched
+  // meanwhile is waited for: then the result is a promise.
   step(turns) {
     const target = this.turns + turns;
     this.stepTarget = target;
     while (this.turns < target && this.stopped && !this.finished) {
-      this.virtualNow = Math.max(this.virtualNow, this.waitTarget);
+      if (this.fetching) {
+        const fetching = this.fetching;
+        return fetching.done.then(() => {
+          this.fetching = null;
+          this.resume();
+          return this.step(target - this.turns);
+        });
+      }
+      // A module stopped for a file that has come meanwhile waits for no time.
+      if (Number.isFinite(this.waitTarget)) this.virtualNow = Math.max(this.virtualNow, this.waitTarget);
       this.resume();
     }
     return this.turns;
+  }
+
+  // Game pad 1: held buttons, and presses since the last look, as the keys give them.
+  pollPad() {
+    if (!navigator.getGamepads) return;
+    let bits = 0;
+    try { bits = padBits(navigator.getGamepads()); } catch (e) { /* no pads allowed here */ }
+    this.presses |= bits & ~this.padHeld;
+    this.padHeld = bits;
   }
 
   keyDown(code) {
@@ -377,6 +484,7 @@ export class Game {
 
   close() {
     this.closing = true;
+    this.fetching = null;
     if (this.stopped && !this.finished) this.resume();
   }
 }

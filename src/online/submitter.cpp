@@ -20,16 +20,6 @@ namespace {
 constexpr int ConnectSeconds = 3, ReadSeconds = 10;
 constexpr int BreakOffMillis = 1000; // after a request is broken off, for the thread to end
 
-// Status ranges and what they mean; anything not listed is Kept.
-const struct {
-    int low, high;
-    BoardOutcome outcome;
-} outcomeTable[] = {
-    {0, 0, BoardOutcome::KeptBoardAway},      {201, 201, BoardOutcome::Accepted},
-    {409, 409, BoardOutcome::AlreadyOnBoard}, {422, 422, BoardOutcome::Refused},
-    {429, 429, BoardOutcome::KeptBoardAway},  {500, 599, BoardOutcome::KeptBoardAway},
-};
-
 // Shared by the game's thread and the sender, held by both, so a sender left running at exit
 // never touches freed memory. `board` and `folder` are set before the thread starts; every
 // other field is under `lock`.
@@ -82,30 +72,15 @@ std::string Field(const nlohmann::json& j, const char* key) {
 void Report(BoardOutcome outcome, const std::string& name, const httplib::Result& result,
             const std::string& origin, bool brokenOff) {
     const nlohmann::json j = result ? Answer(result->body) : nlohmann::json::object();
-    std::string what;
-    switch (outcome) {
-    case BoardOutcome::Accepted:
-        fprintf(stderr, "zentaris: board: run %s accepted, rank %s\n", Field(j, "id").c_str(),
-                Field(j, "rank").c_str());
-        return;
-    case BoardOutcome::AlreadyOnBoard:
-        what = "already on the board";
-        break;
-    case BoardOutcome::Refused:
-        what = "refused: " + Field(j, "error");
-        break;
-    case BoardOutcome::Kept:
-    case BoardOutcome::KeptBoardAway:
-        what = "kept for later: ";
-        if (!result)
-            what += brokenOff ? "the game closed before the board answered"
-                              : WhyNoAnswer(result.error(), origin);
-        else
-            what += "the board answered " + std::to_string(result->status) +
-                    (j.contains("error") ? ", " + Field(j, "error") : "");
-        break;
-    }
-    fprintf(stderr, "zentaris: board: run %s %s\n", name.c_str(), what.c_str());
+    BoardAnswer answer;
+    answer.status = result ? result->status : 0;
+    answer.id = Field(j, "id");
+    answer.rank = Field(j, "rank");
+    if (j.contains("error")) answer.error = Field(j, "error");
+    if (!result)
+        answer.noAnswer = brokenOff ? "the game closed before the board answered"
+                                    : WhyNoAnswer(result.error(), origin);
+    fprintf(stderr, "zentaris: board: %s\n", DescribeOutcome(outcome, name, answer).c_str());
 }
 
 // One pass over the outbox, oldest first.
@@ -173,21 +148,6 @@ void RunSender(std::shared_ptr<Sender> s) {
 }
 
 } // namespace
-
-BoardOutcome OutcomeOfStatus(int status) {
-    for (const auto& row : outcomeTable)
-        if (status >= row.low && status <= row.high) return row.outcome;
-    return BoardOutcome::Kept;
-}
-
-bool RemovesRun(BoardOutcome outcome) {
-    return outcome == BoardOutcome::Accepted || outcome == BoardOutcome::AlreadyOnBoard ||
-           outcome == BoardOutcome::Refused;
-}
-
-bool EndsSweep(BoardOutcome outcome) {
-    return outcome == BoardOutcome::KeptBoardAway;
-}
 
 void StartSender(const BoardUrl& board, const std::string& folder) {
     if (sender) return;

@@ -4,24 +4,9 @@
 #pragma once
 
 #include "online/board.h"
+#include "online/board_outcome.h"
 
 #include <string>
-
-// What an answer to POST /api/runs means for the queued run.
-enum class BoardOutcome {
-    Accepted,       // 201: verified and ranked
-    AlreadyOnBoard, // 409: sent before (an answer lost at a shutdown, say)
-    Refused,        // 422: the board's verifier did not get the same round
-    Kept,           // another refusal: kept, the next file is tried
-    KeptBoardAway,  // no answer, busy (429, 5xx): kept, and the rest wait for the next start
-};
-
-// `status` is the HTTP status, 0 when no answer came.
-BoardOutcome OutcomeOfStatus(int status);
-// The board has decided on the run: its file goes.
-bool RemovesRun(BoardOutcome outcome);
-// Trying the next file now would only meet the same answer.
-bool EndsSweep(BoardOutcome outcome);
 
 // Starts the thread sending `folder`'s files to the board (at most one sender at a time).
 void StartSender(const BoardUrl& board, const std::string& folder);

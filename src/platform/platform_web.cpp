@@ -28,12 +28,48 @@ class CanvasVideo : public Video {
         if (zt_closing()) closed = true;
     }
     bool Inactive() override { return zt_inactive() != 0; }
-    void SetShape(bool, int, int) override {}
+    // The page's size and full screen are the browser's: the window's settings stay as the
+    // player left them, for the window.
+    void SetShape(bool f, int w, int h) override {
+        fullscreen = f;
+        width = w;
+        height = h;
+    }
     void GetShape(bool& f, int& w, int& h) override {
-        f = false;
-        w = h = 0;
+        f = fullscreen;
+        w = width;
+        h = height;
     }
     void SetScaling(bool whole) override { zt_scaling(whole ? 1 : 0); }
+    bool TakeDroppedFile(std::string& path) override {
+        char buf[1024];
+        int n = zt_take_dropped(buf, (int)sizeof buf);
+        if (n <= 0) return false;
+        path.assign(buf, (size_t)n);
+        return true;
+    }
+
+  private:
+    bool fullscreen = false;
+    int width = 0, height = 0;
+};
+
+// Pictures the page has not loaded yet (the story's backgrounds) are fetched the first time
+// the game asks for one; the module waits for it as the window waits for its disk.
+class FetchingCodec : public PictureCodec {
+  public:
+    explicit FetchingCodec(std::unique_ptr<PictureCodec> decoder) : inner(std::move(decoder)) {}
+    bool Decode(const char* path, int& w, int& h, std::vector<uint32_t>& px) override {
+        const std::string name = ResolvePath(path);
+        zt_fetch_file(name.data(), (int)name.size());
+        return inner->Decode(path, w, h, px);
+    }
+    int SavePng(const char* path, const uint32_t* rgb) override {
+        return inner->SavePng(path, rgb);
+    }
+
+  private:
+    std::unique_ptr<PictureCodec> inner;
 };
 
 // Presses are latched by the page as they come and count for the next pass, as in the
@@ -83,7 +119,8 @@ Backends ChooseBackends(const PlatformConfig& config) {
         return {MakeNoVideo(), MakeScriptInput(), MakeNullRenderer(), MakeNullAudio(),
                 MakeVirtualClock()};
     return {std::make_unique<CanvasVideo>(), std::make_unique<PageInput>(),
-            MakeSoftwareRenderer(MakeStbPictureCodec(), MakeAtlasText(MakeStbPictureCodec())),
+            MakeSoftwareRenderer(std::make_unique<FetchingCodec>(MakeStbPictureCodec()),
+                                 MakeAtlasText(MakeStbPictureCodec())),
             MakeWebAudio(), std::make_unique<PageClock>()};
 }
 

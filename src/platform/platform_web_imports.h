@@ -18,7 +18,13 @@ ZT_IMPORT(wait_until) void zt_wait_until(double us);
 ZT_IMPORT(held_keys) int zt_held_keys();
 ZT_IMPORT(take_presses) int zt_take_presses();
 ZT_IMPORT(closing) int zt_closing();   // the page is going
-ZT_IMPORT(inactive) int zt_inactive(); // the page is hidden
+ZT_IMPORT(inactive) int zt_inactive(); // the page is hidden, or has lost the focus
+// Returns once the file (a game name, "media/story-01.jpg") is in the page's files, fetched
+// if the page had not loaded it: the module stops here meanwhile, as in wait_until.
+ZT_IMPORT(fetch_file) void zt_fetch_file(const char* name, int length);
+// A file given to the game as if dropped on the window: its path, written into `path`, and
+// its length; 0 when none is waiting.
+ZT_IMPORT(take_dropped) int zt_take_dropped(char* path, int capacity);
 // The F1 panel's scaling: whole multiples only (crisp), or the largest 4:3 fit.
 ZT_IMPORT(scaling) void zt_scaling(int wholeMultiples);
 // Sounds and music, by the game's file names.

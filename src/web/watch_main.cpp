@@ -6,7 +6,6 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "base/language.h"
-#include "headless/state_dump.h"
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "replay/replay_file.h"
@@ -40,17 +39,7 @@ void AfterTurn(unsigned turn, void*) {
     zt_turn_done(turn);
 }
 
-// The asyncify runtime keeps the stack of a stopped module here.
-alignas(16) unsigned char asyncStack[64 * 1024];
-
 } // namespace
-
-ZT_EXPORT(zt_async_buffer) void* AsyncBuffer() {
-    return asyncStack;
-}
-ZT_EXPORT(zt_async_buffer_size) int AsyncBufferSize() {
-    return (int)sizeof asyncStack;
-}
 
 // 0 after the watch, 2 when the replay cannot be read (one line on stderr says why), -1 when
 // the page cannot show the game.
@@ -86,12 +75,4 @@ ZT_EXPORT(zt_check) int Check() {
     if (ReadReplayFile("/replay.ztr", watched, error)) return 0;
     fprintf(stderr, "%s\n", error.c_str());
     return 2;
-}
-
-// The game state as the runner's --dump writes it, into /dump.json.
-ZT_EXPORT(zt_dump) int Dump() {
-    FILE* f = fopen("/dump.json", "w");
-    if (!f) return -1;
-    WriteStateJson(f);
-    return fclose(f) == 0 ? 0 : -1;
 }

@@ -1,6 +1,15 @@
 #include "support/browser.h"
 
+#include "headless/key_script.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
 
 #include <chrono>
 #include <csignal>
@@ -18,11 +27,31 @@ struct StaticServer::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    std::atomic<int> runsPort{0};
 };
 
 StaticServer::StaticServer(const std::vector<std::pair<std::string, std::string>>& mounts)
     : impl(new Impl) {
     for (const auto& m : mounts) impl->server.set_mount_point(m.first, m.second);
+    impl->server.Post("/api/runs", [this](const httplib::Request& req, httplib::Response& res) {
+        const int port = impl->runsPort.load();
+        if (!port) {
+            res.status = 404;
+            return;
+        }
+        httplib::Client board("127.0.0.1", port);
+        board.set_read_timeout(15);
+        httplib::Result r =
+            board.Post("/api/runs", req.body, req.get_header_value("Content-Type").c_str());
+        if (!r) {
+            res.status = 502;
+            return;
+        }
+        res.status = r->status;
+        res.set_content(r->body, r->get_header_value("Content-Type").c_str());
+        if (r->has_header("Retry-After"))
+            res.set_header("Retry-After", r->get_header_value("Retry-After"));
+    });
     impl->server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     impl->server.set_file_extension_and_mimetype_mapping("ogg", "audio/ogg");
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
@@ -40,22 +69,8 @@ std::string StaticServer::Url(const std::string& path) const {
 }
 
 std::vector<uint8_t> Base64(const std::string& text) {
-    static const std::string abc =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::vector<uint8_t> out;
-    int bits = 0;
-    uint32_t value = 0; // only its low bits matter: the high ones may fall off
-    for (char c : text) {
-        size_t k = abc.find(c);
-        if (k == std::string::npos) continue;
-        value = value << 6 | (uint32_t)k;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back((uint8_t)(value >> bits));
-        }
-    }
-    return out;
+    const std::string bytes = DecodeBase64(text);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::string DumpDom(const std::string& url, const std::string& profile) {
@@ -69,6 +84,10 @@ std::string DumpDom(const std::string& url, const std::string& profile) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     pclose(p);
     return out;
+}
+
+void StaticServer::ForwardRunsTo(int port) {
+    impl->runsPort = port;
 }
 
 bool HaveChromium() {
@@ -110,11 +129,7 @@ Browser::Browser() {
     fcntl(fromBrowser, F_SETFD, FD_CLOEXEC);
     signal(SIGPIPE, SIG_IGN);
     try {
-        nlohmann::json target = Call("Target.createTarget", {{"url", "about:blank"}}, 30000, false);
-        nlohmann::json attached =
-            Call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}},
-                 30000, false);
-        session = attached["sessionId"];
+        Attach();
     } catch (const std::exception&) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -187,11 +202,43 @@ nlohmann::json Browser::Evaluate(const std::string& expression, int timeoutMs) {
 
 bool Browser::Screenshot(const std::string& pngPath) {
     nlohmann::json shot = Call("Page.captureScreenshot", {{"format", "png"}}, 30000);
-    const std::vector<uint8_t> bytes = Base64(shot.value("data", ""));
+    const std::string bytes = DecodeBase64(shot.value("data", ""));
     FILE* f = fopen(pngPath.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok && !bytes.empty();
+}
+
+int Browser::Attach() {
+    nlohmann::json target = Call("Target.createTarget", {{"url", "about:blank"}}, 30000, false);
+    nlohmann::json attached =
+        Call("Target.attachToTarget", {{"targetId", target["targetId"]}, {"flatten", true}}, 30000,
+             false);
+    session = attached["sessionId"];
+    tabs.emplace_back(target["targetId"], session);
+    return (int)tabs.size() - 1;
+}
+
+int Browser::NewTab() {
+    return Attach();
+}
+
+void Browser::UseTab(int tab) {
+    session = tabs.at(tab).second;
+}
+
+void Browser::CloseTab(int tab) {
+    Call("Target.closeTarget", {{"targetId", tabs.at(tab).first}}, 30000, false);
+}
+
+void Browser::AddStartScript(const std::string& source) {
+    Call("Page.enable", nlohmann::json::object(), 30000); // without it, the script never runs
+    Call("Page.addScriptToEvaluateOnNewDocument", {{"source", source}}, 30000);
+}
+
+void Browser::AllowDownloads(const std::string& folder) {
+    Call("Browser.setDownloadBehavior", {{"behavior", "allow"}, {"downloadPath", folder}}, 30000,
+         false);
 }
 
 bool Browser::Open(const std::string& url, int timeoutMs) {
@@ -238,6 +285,135 @@ std::string Browser::WithoutScripts(const std::string& url, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "";
+}
+
+nlohmann::json KeyboardEvents(const std::string& keyScript) {
+    std::vector<KeyRange> script;
+    std::string error;
+    if (!ParseKeyScript(keyScript, script, error)) throw std::runtime_error(error);
+    unsigned last = 0;
+    for (const KeyRange& r : script) last = std::max(last, r.last);
+    // The runner's keys as codes a keyboard sends: each bit of the pad, Escape, the others.
+    const std::vector<std::pair<int, const char*>> padCodes = {{PadDown, "ArrowDown"},
+                                                               {PadLeft, "ArrowLeft"},
+                                                               {PadRight, "ArrowRight"},
+                                                               {PadUp, "ArrowUp"}};
+    const std::vector<std::pair<int, const char*>> keyCodes = {
+        {1 << KeyConfirm, "Enter"}, {1 << KeyPause, "KeyP"}, {1 << KeyHelp, "F1"}};
+    nlohmann::json events = nlohmann::json::array();
+    int heldPad = 0, heldKeys = 0;
+    bool heldEscape = false;
+    for (unsigned turn = 0; turn <= last + 1; ++turn) {
+        int pad = 0, keys = 0;
+        bool escape = false;
+        KeysForPass(script, turn, pad, escape, keys);
+        for (const auto& [bit, code] : padCodes)
+            if ((pad & bit) != (heldPad & bit)) events.push_back({turn, code, (pad & bit) != 0});
+        for (const auto& [bit, code] : keyCodes)
+            if ((keys & bit) != (heldKeys & bit)) events.push_back({turn, code, (keys & bit) != 0});
+        if (escape != heldEscape) events.push_back({turn, "Escape", escape});
+        heldPad = pad;
+        heldKeys = keys;
+        heldEscape = escape;
+    }
+    return events;
+}
+
+namespace {
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// Where a drawn text may have ink: its top-left less the outline, wide enough for its
+// characters at the widest advance the face has, and the outline and bold spill.
+std::vector<Box> TextBoxes(const std::string& texts) {
+    std::vector<Box> boxes;
+    std::istringstream in(texts);
+    std::string line;
+    while (std::getline(in, line)) {
+        int x, y, size, r, g, b, used = 0;
+        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &x, &y, &size, &r, &g, &b, &used) < 6)
+            continue;
+        int chars = 0;
+        for (size_t i = used; i < line.size(); ++i)
+            chars += ((unsigned char)line[i] & 0xC0) != 0x80;
+        boxes.push_back({x - 3, y - 3, x + chars * size + size / 4 + 4, y + size * 3 / 2 + 4});
+    }
+    return boxes;
+}
+
+const std::string Base64Letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+} // namespace
+
+std::string EncodeBase64(const std::string& bytes) {
+    std::string out;
+    int bits = 0;
+    unsigned value = 0; // only its low `bits` bits count; the rest shift out
+    for (unsigned char c : bytes) {
+        value = value << 8 | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += Base64Letters[(value >> bits) & 63];
+        }
+    }
+    if (bits) out += Base64Letters[(value << (6 - bits)) & 63];
+    while (out.size() % 4) out += '=';
+    return out;
+}
+
+std::string DecodeBase64(const std::string& text) {
+    std::string out;
+    int bits = 0;
+    unsigned value = 0; // only its low `bits` bits count; the rest shift out
+    for (char c : text) {
+        size_t k = Base64Letters.find(c);
+        if (k == std::string::npos) continue;
+        value = value << 6 | (unsigned)k;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back((char)(value >> bits));
+        }
+    }
+    return out;
+}
+
+FrameDifference CompareFrame(const std::string& png, const std::string& frameBase64,
+                             const std::string& texts) {
+    FrameDifference c;
+    const std::string decoded = DecodeBase64(frameBase64);
+    const auto* rgba = reinterpret_cast<const uint8_t*>(decoded.data());
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw || decoded.size() != 640u * 480u * 4u) {
+        if (raw) SDL_FreeSurface(raw);
+        return {640 * 480, 0, 0};
+    }
+    const std::vector<Box> boxes = TextBoxes(texts);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint32_t n = ((const uint32_t*)((const uint8_t*)s->pixels + y * s->pitch))[x];
+            const uint8_t* w = &rgba[(size_t)(y * 640 + x) * 4];
+            int d =
+                std::max({std::abs((int)((n >> 16) & 255) - w[0]),
+                          std::abs((int)((n >> 8) & 255) - w[1]), std::abs((int)(n & 255) - w[2])});
+            if (!d) continue;
+            bool inText = false;
+            for (const Box& b : boxes) inText |= x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+            if (inText) {
+                c.inside += 1;
+                c.worstInside = std::max(c.worstInside, d);
+            } else {
+                c.outside += 1;
+            }
+        }
+    SDL_FreeSurface(s);
+    return c;
 }
 
 } // namespace zt

@@ -21,6 +21,9 @@ class StaticServer {
     explicit StaticServer(const std::vector<std::pair<std::string, std::string>>& mounts);
     ~StaticServer();
     std::string Url(const std::string& path) const; // "http://127.0.0.1:PORT" + path
+    // Hands POST /api/runs on to a board on this loopback port, as a reverse proxy in front
+    // of it would: a board that does not answer is a 502. 0 stops it (then a 404).
+    void ForwardRunsTo(int port);
 
   private:
     struct Impl;
@@ -44,14 +47,25 @@ class Browser {
     // The page as a browser with JavaScript off loads it: its serialised DOM once loaded
     // ("" if it did not load in time). The browser's scripts stay off from then on.
     std::string WithoutScripts(const std::string& url, int timeoutMs = 30000);
+    // Another tab of the same profile (its storage shared), which becomes the current one;
+    // returns its number (the first tab is 0).
+    int NewTab();
+    void UseTab(int tab);
+    void CloseTab(int tab); // as the player closes it: the page hears pagehide
+    // A script run before any of the current tab's pages' own, in every page it opens next.
+    void AddStartScript(const std::string& source);
+    // Downloads go into `folder` without asking.
+    void AllowDownloads(const std::string& folder);
 
   private:
     nlohmann::json Call(const std::string& method, const nlohmann::json& params, int timeoutMs,
                         bool inPage = true);
+    int Attach();
     pid_t pid = -1;
     int toBrowser = -1, fromBrowser = -1;
     int nextId = 1;
     std::string session, buffer, profile;
+    std::vector<std::pair<std::string, std::string>> tabs; // (target id, session)
 };
 
 // The bytes of a base64 text (as the browser hands pictures and frames over).
@@ -60,6 +74,30 @@ std::vector<uint8_t> Base64(const std::string& text);
 // Chromium's serialised DOM of a page once it has loaded and laid it out (--dump-dom).
 // `profile`: a folder for the browser's profile.
 std::string DumpDom(const std::string& url, const std::string& profile);
+// Base64, for bytes handed to and from a page.
+std::string EncodeBase64(const std::string& bytes);
+std::string DecodeBase64(const std::string& text);
+
+// A runner key script ("FIRST[-LAST] KEYS" lines) as the keyboard events a player would
+// send: [[turn, code, down], ...], each to be sent just before its turn ("ArrowUp", "Escape",
+// "KeyP", "F1", "Enter").
+nlohmann::json KeyboardEvents(const std::string& keyScript);
+
+// A 640x480 RGBA frame of the page (base64, as the pages' frame() give it) against a PNG
+// the runner saved: pixels that differ outside the boxes of the texts the runner's --texts
+// file lists for that turn, and inside them (where the glyph atlases may differ a little).
+// Inside the boxes of the texts drawn, a channel may differ by this much: the pages draw text
+// from glyph atlases made by the window's own text code, and measured 0 on every frame here;
+// the margin only keeps an atlas made by another FreeType build from failing a test for an
+// invisible difference.
+constexpr int TextTolerance = 8;
+struct FrameDifference {
+    int outside = 0;
+    int inside = 0;
+    int worstInside = 0;
+};
+FrameDifference CompareFrame(const std::string& png, const std::string& frameBase64,
+                             const std::string& texts);
 
 // Whether Chromium is installed where the tests look for it, and the web build is made.
 bool HaveChromium();
