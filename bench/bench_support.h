@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both benchmarks measure with and report about.
 #pragma once
 

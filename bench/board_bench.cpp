@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-board-bench: the world ranking under load, on loopback. Starts a PostgreSQL
 // cluster of its own (durable, as a real board runs) and the server, fills the table, then
 //  - reads the top list with 16 connections, and

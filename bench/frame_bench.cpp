@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-bench: how long one main-loop pass of a live round at full load takes, drawn
 // off-screen into the back buffer, and how long the round's simulation alone takes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-bench --verify: a full score-attack round played and drawn off-screen as the
 // runner plays it, then the replay it left verified without drawing, in this process and
 // as the commands a server would run (the runner's --verify and zentaris-verify); the times

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-bench --verify: a full round drawn off-screen beside its replay verified.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-web-bench: the web build in headless Chromium on loopback. A 4000-pass round
 // (every level of the chase steer, time running out) watched in the page:
 // - stepped on the virtual clock as fast as the page can: turns a second, and the time a

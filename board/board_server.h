@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's HTTP routes over a run store and the verifier.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-board: the world ranking. Stores a run only after the verifier (zentaris-verify)
 // has played its replay again; serves the top list as JSON and as a web page, and the web
 // build that watches runs in the browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The schema as numbered SQL files (board/migrations/NNN_name.sql), compiled in, applied
 // in order at start and recorded in the database.
 #pragma once

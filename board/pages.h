@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's web pages: the top list a hundred at a time and one run's page, plain HTML and
 // CSS without script; and the page that watches a run. Every value written through Html().
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play_backfill.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play_route.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GET /play: the whole game in the page, from the web build (scripts/build-web) beside the
 // server, so that the page's ranked runs go to this board's /api/runs.
 #pragma once

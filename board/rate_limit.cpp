@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rate_limit.h"
 
 bool RateLimit::Allow(const std::string& address, Clock::time_point now) {

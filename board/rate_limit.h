@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Submissions per address in a sliding window, kept in this process: several server
 // processes each count their own (see the README for sharing it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "repeated_errors.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Errors that come again and again (every request while the database is down) on stderr:
 // the first at once, then one line an interval saying how many more there were.
 #pragma once

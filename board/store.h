@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runs in PostgreSQL: a small pool of connections shared by the request threads, and
 // the queries the API and the pages need. Every value from a client is a bound parameter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking a run: the submission's steps, each of which may end it with its answer.
 #include "board_server.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's temporary replay files, named zentaris-board-PID-XXXXXX in $TMPDIR (or /tmp):
 // the pid tells a leftover of a server that is gone from a file another server is using.
 #pragma once

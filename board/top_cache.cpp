@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "top_cache.h"
 
 TopPage TopCache::Get(int limit, int64_t offset, const std::function<TopPage()>& read) {

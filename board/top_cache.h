@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pages of the top list kept for a moment: most readers ask for the same first page, and a
 // second's delay before a new run shows is no loss. Each server process keeps its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "verifier.h"
 
 #include "temp_files.h"

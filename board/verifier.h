@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the verifier (`zentaris-verify --verify FILE`; `zentaris-headless --verify FILE` takes
 // the same arguments) on a submitted replay in a child process: argv only,
 // its own process group, a time and an address-space limit; and the gate that lets at most

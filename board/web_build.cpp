@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web_build.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build the board serves (build/web/: the WebAssembly modules, scripts, media and
 // pages, with manifest.json naming them). Read whole at start and kept in memory, each file
 // with its gzip form made once; a request names a file only through the manifest's names, so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game library's sources, shared by the native build and the web build.
 set(GAME_DIR ${CMAKE_CURRENT_LIST_DIR}/../src)
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The platform's sources by flavour, shared by the native build and the web build.
 set(PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/platform)
 # The core: handles, the software back buffer and its drawing, the null backend, the clocks,

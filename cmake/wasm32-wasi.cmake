@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # WebAssembly (wasm32-wasi) with Debian's packages: clang 14, lld, wasi-libc,
 # libc++-dev-wasm32 and libclang-rt-dev-wasm32. Debian's clang searches /usr/include after
 # the WASI headers, so glibc's headers would leak in: the standard include paths are given

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The length of a Standard MIDI File in seconds: the time of its last event (the end of
 its longest track), through the tempo changes. Where the game loops a tune."""
 import struct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris: the game in a window. Run from its build tree it keeps media/ and score.zts beside
 // the program, wherever it is started from. Installed, it reads its media from the data folder
 // found relative to the program and keeps everything it writes in the user's data folder, so

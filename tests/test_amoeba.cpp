@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The amoeba: steering, damping, the springs of its body, its colour and combo label.
 #include "base/assets.h"
 #include "base/session_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The volume settings scale what is heard: the runner's mix captured by SDL's disk audio
 // driver (44.1 kHz, 16-bit, stereo, written in real time) at different settings.
 #include "support/test_support.h"

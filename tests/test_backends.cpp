@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's backends: the null backend plays the game exactly as the off-screen one
 // while needing nothing (no SDL, display, sound, fonts or media), and pictures can be
 // released on every backend.

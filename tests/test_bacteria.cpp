@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bacteria's frame: moving, ageing, breeding, eating, scoring and the round's endings.
 #include "base/assets.h"
 #include "base/session_state.h"

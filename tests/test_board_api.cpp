@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world ranking's API end to end: replays the runner recorded are verified by the board
 // and ranked; what does not verify, or is not a replay, is refused and not stored.
 #include "support/board_rig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board under load and abuse answers every connection: a burst beyond its verify queue,
 // a declared body far over the limit (answered before any of it is read), a form upload,
 // and a database that is down, which is logged as a count, not a line per request. At start

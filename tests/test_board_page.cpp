@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's web pages: the score written as the game counts it, everything escaped, and
 // the top list loaded in headless Chromium with its table, its pages and its links.
 #include "support/board_rig.h"

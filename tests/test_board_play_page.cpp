@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game in the page, ranked on a throwaway board: a score-attack round played in the
 // page with keyboard events goes to /api/runs of the board that served the page once its
 // name is typed, and its replay, downloaded from the page, verifies natively with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's database: migrations applied once however many servers start, and runs that
 // outlive the server.
 #include "support/board_rig.h"

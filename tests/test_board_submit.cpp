@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game sends its ranked runs to a real board: a runner session that enters the ranking
 // with a board named puts its run on the board; with the board down the run waits in the
 // outbox and goes at the next start; a watched replay never goes.

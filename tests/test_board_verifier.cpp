@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the board runs its verifier: a child process with a time and a memory limit, the
 // replay in a private file, at most N at once with a bounded queue. A stand-in verifier (a
 // shell script told what to do through a file) plays the parts a real one cannot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watching a ranked run on the board, in headless Chromium: /runs/ID/watch plays the stored
 // replay as the native runner plays it, frame for frame; a run of a simulation version the
 // page does not know is refused with the reason before it starts; with JavaScript off the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board serves the web build: only the files its manifest names, each with its type, its
 // cache lifetime and, where the client takes it, its gzip form; and without a web build the
 // ranking alone, verified by zentaris-verify beside the server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Return and Space (K and S in a key script) act as right on every screen but the round,
 // where they do nothing: the same runs with R, K or S give the same game.
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's options, and where a copy finds its media and keeps its records: beside the
 // program in a build tree, the user's data folder when installed.
 #include "base/data_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The round's sine and cosine table holds, bit for bit, what this machine's C library gives
 // for DegToRad of every whole degree, so the table changed no result of the rules.
 #include "round/degree_table.h"

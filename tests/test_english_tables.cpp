@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English tables against the Japanese ones: the same rows in the same order, the score
 // pages keep their one field, and the adviser's reference figures and the lectures' unlock
 // thresholds say what the Japanese says. Every screen's own words hold both languages with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's text, put together from glyph atlases, is the window's text: for every font
 // the game creates, in both faces, and texts of every kind it draws in either language, the
 // same coverage masks pixel for pixel as SDL_ttf renders the whole string, and the same

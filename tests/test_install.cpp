@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An installed copy: its files, where a moved copy looks, the desktop validators, and a real
 // run under Xvfb as an unprivileged user that must keep its records in that user's home and
 // write nothing under the prefix.

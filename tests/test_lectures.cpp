@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Research lectures: unlocking, the topic menu, page turning and the page table.
 #include "support/screen_rig.h"
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound effects and tunes the build makes: they decode, have fitting lengths and
 // levels, the tunes are well-formed loops, and they are heard through the game's own
 // playback (SDL's disk driver captures the mixed output).

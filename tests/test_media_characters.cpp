@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character pictures as the build renders them: every figure and pose overlay under its
 // exact file name, with alpha, sized for where the game draws it, and every overlay fitting
 // its base (same canvas, transparent except where the pose changes the figure).

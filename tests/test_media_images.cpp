@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the media folder: present under the names the game loads, decodable, of the
 // sizes the screens are laid out for, transparent where they are drawn over other things, and
 // calm or light where the game writes its text over them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outbox and its sender, in-process: files queued and listed, damaged and foreign files
 // left alone, what each answer of the board does to a queued run, and the sender against a
 // small stand-in board on the loopback.

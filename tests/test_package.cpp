@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package CPack makes from the build: its fields, its dependencies, Debian's layout
 // for a game (/usr/games, the copyright file and the changelog), that the unpacked game finds
 // the data the package put beside it, and that lintian finds nothing to report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pause (P) and the controls-and-settings overlay (F1): the loop turns, the game stands
 // still, and a paused run plays the same game, pass for pass, as one never paused.
 #include "support/screen_rig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play screen: the dish backdrop, the boost pictures, the status panel, and a whole
 // round played through the main loop.
 #include "app/main_loop.h"

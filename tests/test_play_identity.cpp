@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A play's identity: SHA-256 against published and coreutils vectors, and the identity
 // itself, which must stay what it is across versions (a board compares stored identities
 // with new ones) and ignore everything a copier can change without playing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ranking insertion, the name entry and the ranking screen, in-process: the globals are set
 // by hand, keys come through the headless pad, the screen is read back as text.
 #include "support/test_support.h"

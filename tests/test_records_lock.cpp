@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per records folder: a second copy on the same folder stops with exit code
 // 3 and one line while the first runs, a killed copy never blocks the next, and copies on
 // different folders run side by side.

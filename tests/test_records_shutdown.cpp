@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game saves as it shuts down: a name typed, or half typed, on the ranking screen and
 // a draw speed chosen on the title survive Escape and the end of the run; nothing changed
 // writes nothing. End to end through the runner, each followed by a restart that reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay file: what goes in comes out, a long round stays small, and every kind of
 // damaged file is refused with one message, without a crash, however it is mangled.
 #include "replay/replay_file.h"

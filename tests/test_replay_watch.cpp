@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watching a replay with the viewer's keys: the pause, the overlay, the confirm keys and
 // fast-forwarding change which turn shows a pass of the round, never what the pass does.
 #include "support/screen_rig.h"

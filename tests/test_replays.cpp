@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays of real rounds: a round played by keys leaves a replay that the verifier accepts
 // with the round's own results and that plays back pass for pass; changed directions or
 // claims fail the check and damaged files cannot be read; story rounds and rounds left

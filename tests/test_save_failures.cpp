@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves that cannot be made: a read-only folder, a full disk, a file-size limit. Each prints
 // one line naming the file and the reason, the game ends normally, and the old file stays
 // byte for byte as it was. End to end through the runner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole score-attack run through the headless game: title, setup, a round played to its
 // end, the end screen, a name typed into the ranking, back to the title; then a restart in
 // the same folder that finds the entry in the saved records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score file: round trips, the exact text format, tampering, damaged files, saving,
 // and what a save never loses.
 #include "base/session_state.h"

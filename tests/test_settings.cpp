@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // settings.ini: read leniently, written atomically, kept across runs, never in the way of a
 // start, and never touching the records.
 #include "support/test_support.h"

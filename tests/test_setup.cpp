@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setup screen: slide-in, budget, story rules and the start of a round.
 #include "support/screen_rig.h"
 #include "support/test_support.h"

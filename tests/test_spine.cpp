@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop and its pacing, the runner, direction input, the round reset and
 // the platform's drawing and text rules.
 #include "app/main_loop.h"

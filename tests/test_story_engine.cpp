@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story screen in-process: picture composition, page turning, scene changes, matches,
 // the retry panel, the award and the ending.
 #include "support/story_rig.h"

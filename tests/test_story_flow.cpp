@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stories entered from the title menu and left to the ranking screen: the first story of a
 // run from its prologue, a later one from the checkpoint, and the placement each leaves.
 #include "support/story_rig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Story matches in-process: the opponent's scores, losses with the retry panel, the lose
 // exits, a won tournament with its award and the ending. A match is finished the way the
 // round-end screen finishes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script and its words together: every step has a row for every match result and
 // shield, the named steps are what their names say, every page has its words and every
 // line fits on the screen.

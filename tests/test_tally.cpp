@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end screens and the final tally, in-process: the round's figures are set by hand,
 // the clock is the headless one, and the screen is read back through the text capture.
 #include "support/test_support.h"

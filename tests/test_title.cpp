@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Title menu: cursor, blink, entries and the story's confirmation box.
 #include "support/screen_rig.h"
 #include "support/test_support.h"

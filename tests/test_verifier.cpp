@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-verify: the same JSON line and exit code as `zentaris-headless --verify` on every
 // kind of replay, files that are not replays refused at once, and no SDL, font or sound
 // library loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/web/ as a server takes it: every file the manifest names exists under a name that
 // carries the start of its contents' SHA-256, the pages name only files that are there, and
 // the manifest covers the modules, the scripts, the media and the tunes; and every English

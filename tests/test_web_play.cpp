@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game in the page (play.html): in headless Chromium on the page's virtual clock, a
 // key script sent as keyboard events plays as the runner plays it (its state and its frames
 // at chosen turns, the record files it writes, kept in the browser's storage byte for byte

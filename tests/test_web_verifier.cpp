@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verifier compiled to WebAssembly, run in headless Chromium, prints what the native
 // zentaris-verify prints, byte for byte, with the same exit code, on every kind of replay.
 #include "support/browser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watch page plays a replay as the runner plays it, in either language: in headless
 // Chromium, on the page's virtual clock, the canvas at chosen turns equals the runner's --shot
 // of the same replay pixel for pixel outside the texts it drew (and within a small tolerance

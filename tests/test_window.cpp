@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window: where the picture goes at each scaling, and under Xvfb with xdotool,
 // taps shorter than a frame counting once, the settings it saves, the scaling and the
 // window's smallest size; in this process, its keys, and taps that come while a menu is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend in this process, on SDL's dummy video driver: Escape ends a wait
 // as closing the window does, a missing sound device is one line of the game's own, and a
 // missing file is reported once however often it is asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game in the page: the play module on the records kept in this browser
 // (records.js), ranked runs sent to the board that served the page, the keys, game pads, full
 // screen, the pause when the page is hidden or loses the focus, the loading bar, and the

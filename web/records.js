@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's records in the browser: score.zts, settings.ini, replays/ and outbox/, each file
 // whole under its path in IndexedDB, in the formats the window game writes. The module writes
 // them through the page's WASI (wasi.js); the store hears of every record file the module has

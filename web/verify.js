@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verifier in the page: a replay played again by the same code as zentaris-verify,
 // compiled to WebAssembly; the JSON line it prints and its exit code.
 import { MemoryFiles, Wasi } from './wasi.js';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small WASI (preview 1) for the game's WebAssembly modules: arguments, a clock, random
 // numbers, stdout and stderr, and files held in memory under one root folder ("/"), which
 // the page fills before the module starts and reads back after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watch page's script: plays one replay in the page's canvas, starting on a click or a
 // key (browsers start sound only then). The replay is the page's `data-replay` (the board's
 // /runs/ID/watch names its stored run) or `?replay=URL` (watch.html). The page provides the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's WebAssembly module in the page: its files in memory, its frames on a canvas,
 // the keys, the clock that paces it, and its sounds and music through WebAudio.
 //

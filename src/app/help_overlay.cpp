@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls-and-settings overlay (F1) and the pause sign (P), drawn over the dimmed last
 // frame of whatever screen was running. The Japanese panel says everything in English too,
 // so a player who reads no Japanese can find the language row in it.

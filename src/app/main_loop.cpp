@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_loop.h"
 
 #include "app/pause.h"

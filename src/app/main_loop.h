@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: start-up, the main loop and shutdown. The window build and the headless
 // runner share it; the runner watches each pass through the hooks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pause.h"
 
 #include "app/pause_state.h"

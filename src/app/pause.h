@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pausing the game: the P key, the overlay and the window's focus, checked once per turn of
 // the main loop before the game's pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pause and the controls-and-settings overlay: while either is on, the main loop still
 // turns and presents, but no game pass runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: volumes, scaling, full screen, the window's size and the language,
 // kept in "settings.ini" beside the records and saved the moment one of them changes.
 #pragma once

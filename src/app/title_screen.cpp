@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title menu: five entries, a blinking double frame around the chosen one, and the
 // story's confirmation box.
 #include "app/title_screen.h"

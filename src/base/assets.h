@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture, font and sound, loaded once at start-up, and the direction input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records folder's file operations: reading without ever blocking, and replacing a file
 // so that a failure at any point leaves the old one exactly as it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where this copy of the game reads its media and keeps its records: beside the program
 // in a build tree, or, installed, the data folder found from the program's own path and
 // the user's data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every figure's poses, named for what the picture shows. A pose's value is its overlay's
 // slot in the figure's array of assets.h; the plain pose (0) is the base picture alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/session_state.h"
 
 SessionState gSession;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session: which screen runs, the frame clock, the pacing and the shared input guard.
 #pragma once
 

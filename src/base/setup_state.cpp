@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/setup_state.h"
 
 SetupState gSetup;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The amoeba's parameter levels and the setup screen's state. The levels are on the ground
 // floor because the round's rules, the story and the records read them too.
 #pragma once

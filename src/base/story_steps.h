@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Story steps that code tests or sets, by name. The script (story_script.h) numbers every
 // step; these are the ones other code needs to recognise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-headless: the game off-screen, driven by a key script, with state dumps,
 // screenshots, text captures and a trace. Same seed and keys give the same run, on the
 // off-screen backend (the window's pixels) or, with --null, on the null one (no drawing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "headless/key_script.h"
 
 #include "base/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's key script: "FIRST[-LAST] KEYS" lines numbered by turns of the main loop;
 // KEYS of U D L R (directions), X (Escape), P (pause), H (F1), K (Return), S (Space), or "-".
 #pragma once

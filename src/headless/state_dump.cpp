@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "headless/state_dump.h"
 
 #include "app/pause_state.h"

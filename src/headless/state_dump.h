@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state as one JSON object: every named global under its own name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world ranking this copy sends its ranked runs to: named by `board = URL` in
 // settings.ini or by --board URL (which wins). Without one nothing is queued, no thread
 // starts and the network is never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the board's answer to a posted run means for the queued file, and the one line that
 // says so. The window's sender and the page's share it, so both treat every answer alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "online/outbox.h"
 
 #include "base/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outbox: replays of ranked runs waiting to be sent to the world ranking, one file each
 // in outbox/ beside the records. The game adds files; the sender removes those the board
 // has answered for, so a run survives a board that is down, a crash or a closed game.

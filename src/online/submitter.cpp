@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "online/submitter.h"
 
 #include "online/outbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sender: one background thread that posts the outbox's replays to the board, so no
 // frame ever waits on the network. It sends what is queued at its start and whatever is
 // queued later, once per wake; a run the board has not answered for stays for the next start.

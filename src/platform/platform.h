@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform seam: every game file reaches the window, pictures, text, sound, input,
 // clock and random numbers only through these plain functions, and never sees SDL.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from glyph atlases made at build time by zentaris-web-media with the window's own text
 // code, for platforms without SDL_ttf (the browser). A string is put together as SDL_ttf
 // does it: each glyph's coverage at its pen position (less its lead), combined by OR,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's narrow backends. InitMedia picks one of each for the configured
 // PlatformBackend; the functions of platform.h do what all backends share (handles,
 // argument checks, the trace, the text capture, the music name, the brightness, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two clocks. Frames are paced on a 60 Hz grid of our own, not the monitor's retrace,
 // so the game runs at the same speed on every display; the virtual clock moves on the
 // same grid without waiting, so runs never depend on how fast the machine is.

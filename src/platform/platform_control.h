@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls of the platform for the main loop, the headless runner and the tests.
 // The game's screens never call these.
 #pragma once

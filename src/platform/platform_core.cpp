@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start and end with the chosen backends, messages, input, pacing, random numbers, the
 // runner's controls and the trace.
 #include "platform/platform_internal.h"

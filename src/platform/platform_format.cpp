@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printf for the game's texts, shared by every backend: the text capture and the null
 // backend need the finished string as much as the drawing does.
 #include "platform/platform_internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared state of the platform's translation units: what every backend sees alike.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures, shapes, text, sounds and music as every backend shares them: the handles and
 // their checks, the load trace, the text capture, the sound trace and the music's name.
 // Drawing and playing are left to the renderer and the audio backend.

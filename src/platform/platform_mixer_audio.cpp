@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects with three voices each and one music stream, through SDL_mixer. Without a
 // sound device the game falls back to SDL's dummy driver and runs on silently; off-screen,
 // no device is opened unless SDL_AUDIODRIVER asks for one. Without a device, files are

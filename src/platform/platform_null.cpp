@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The null backend: no window, no sound device, no SDL at all. Pictures, fonts and sounds
 // are never opened, so every load succeeds and the handles, the trace and the game's state
 // come out as on a machine with all the media; nothing is drawn or heard. Keys come from

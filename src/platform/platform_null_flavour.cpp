@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The null-only flavour of the platform, for programs that play rounds without showing
 // them (the verifier): no SDL, no window, sound, pictures or fonts. Asked for a window or
 // the off-screen drawing, it cannot start.

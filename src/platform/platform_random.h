@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random numbers behind RandomUpTo: the 32-bit Mersenne Twister (MT19937, word for word
 // the standard's std::mt19937). Inline, because a round draws thousands of numbers a pass
 // and most of its ranges are constants the compiler divides by with a multiplication.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL flavour of the platform: the window, the off-screen runner's drawing and sound,
 // and the null backend. SDL's own start and end are shared by the SDL backends: the first
 // to start starts the library, the last to end quits it. The null backend never comes here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures through SDL_image: PNG and JPEG decoded, the back buffer saved as PNG.
 #include "platform/platform_internal.h"
 

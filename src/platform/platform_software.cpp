@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software renderer of the window, the off-screen runner and the browser: pictures,
 // shapes and text drawn into the back buffer, with the brightness applied as they are
 // drawn. Drawing on the CPU keeps them pixel-identical and makes the thousands of single

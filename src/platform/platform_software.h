@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software renderer's pieces: pictures and shapes drawn on the CPU into the one back
 // buffer (platform_software.cpp), so every backend that draws gives the same pixels.
 #pragma once

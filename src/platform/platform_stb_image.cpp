@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures decoded with stb_image, for platforms without SDL_image (the browser). PNG only
 // is exact: JPEG pictures are served to the page as lossless PNG, since stb's JPEG decoder
 // differs from libjpeg by a few levels.

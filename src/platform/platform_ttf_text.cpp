@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outlined text in the system's fixed-pitch Japanese face, or its proportional sibling for
 // running Latin text, through SDL_ttf and fontconfig: each string rendered as the glyphs'
 // coverage and the same glyphs one pixel fatter, which the software renderer composes and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's flavour of the platform: the software back buffer presented to the page's
 // canvas, the page's keys, its clock driving the game's own 60 Hz pacing, pictures decoded
 // with stb_image, text from glyph atlases, sound through WebAudio (platform_web_audio.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects and music through the page's WebAudio: the page plays the files the game
 // names (the tunes pre-rendered from their MIDI files), three voices a sound in turn, the
 // mixer volumes as the F1 settings give them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page gives the web flavour (web/zentaris-web.js), imported from "zentaris".
 #pragma once
 

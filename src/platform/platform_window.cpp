@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL window: the back buffer shown scaled and letterboxed, the window's messages,
 // and the keyboard and first game controller read from them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filing a score-attack result into the ranking and typing its three-letter name.
 #include "records/records.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ranking screen: the ten best score-attack results, their titles and the best story
 // placement. Leaving it is the one moment the records are saved.
 #include "records/records.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ranking, the story placement, the score file and the ranking entry.
 #pragma once
 

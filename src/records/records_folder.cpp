@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/records_folder.h"
 
 #include "base/atomic_file.h"

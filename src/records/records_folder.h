@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records folder (the current folder) taken for this run, before the game starts.
 #pragma once
 

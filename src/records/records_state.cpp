@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/records_state.h"
 
 RecordsState gRecords;

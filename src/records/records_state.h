@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records: the ranking, the best story placement and the name being typed.
 #pragma once
 

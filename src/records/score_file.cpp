@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading "score.zts" at start-up and saving it: on leaving the ranking screen and, when the
 // records changed since, at shutdown. A save never loses what the file held: the new text
 // replaces it atomically, a file that could not be read keeps its bytes in

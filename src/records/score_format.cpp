@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score file's text. All arithmetic is 32-bit two's complement; crafted numbers wrap
 // instead of overflowing.
 #include "records/score_format.h"

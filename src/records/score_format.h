@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of "score.zts": the ranking, the story placement and the draw speed as 83
 // scrambled numbers on one unterminated line.
 #pragma once

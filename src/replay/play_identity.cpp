@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/play_identity.h"
 
 #include "replay/sha256.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which play a replay holds, whoever sent it and however its file was written: the
 // simulation version, the seed, the levels, the story step, the passes and the directions
 // the round read. The name, the date, the claimed results and the way the directions are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/replay_file.h"
 
 #include "base/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watching a replay: its round from the first pass through the end screen and tally, then
 // back to the title. Nothing is recorded and nothing goes into the records.
 #pragma once

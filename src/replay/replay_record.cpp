@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/replay_record.h"
 
 #include "base/session_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every score-attack round and every story match round is written down as it is played,
 // and filed as a replay once its tally is added up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/replay_sim.h"
 
 #include "base/session_state.h"

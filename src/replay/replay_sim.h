@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing a replay's round without drawing: the verifier, and the results of a round whose
 // tally the player did not wait for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays: the round being recorded, the file it went into, and the replay being watched.
 #pragma once
 

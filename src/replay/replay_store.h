@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay folder: replays/ beside the records. Every replay of a ranking entry is kept as
 // long as the entry is (their names are listed in ranked.txt, since score.zts keeps its
 // format); of the others the newest 100.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/sha256.h"
 
 #include <cstring>

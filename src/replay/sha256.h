@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-256 (FIPS 180-4), small and self-contained: the same code runs natively and in the
 // browser build, where no crypto library is linked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lectures in English: every page of lecturePages as one string the renderer wraps by
 // words inside the balloon, the topic labels, and the screen's own lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lectures' dialogue. The professor speaks in an old scholar's voice; the assistant
 // calls him 博士. Every figure quoted here is what the game really pays.
 #include "research/lecture_pages.h"

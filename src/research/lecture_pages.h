@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research lectures as data: the topics and every page of their dialogue.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lectures' dialogue in English. The professor speaks as an old scholar; the assistant
 // is casual with him and calls him "Professor". Every figure is what the game really pays,
 // in shown points: base 10/20/30 by colour, the level up to 10, 1 million per hundred of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research screen: a menu of seven topics, each a short illustrated dialogue.
 #include "base/assets.h"
 #include "base/session_state.h"

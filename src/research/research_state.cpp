@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "research/research_state.h"
 
 ResearchState gResearch;

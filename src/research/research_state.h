@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The research lectures' state.
 #pragma once
 

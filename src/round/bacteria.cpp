@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "round/round_state.h"
 
 #include "base/setup_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Written by scripts/make-degree-table; do not edit. Sine and cosine of DegToRad(d) for
 // every whole degree d = 0..360, exactly as glibc's sin and cos gave them, so replays play
 // the same on any C library (others differ in the last bit for some angles).

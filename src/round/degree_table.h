@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sine and cosine of whole degrees from a table, not the C library: its last bit differs
 // between libraries, and the round's rules must give the same numbers everywhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play screen: the dish, the round's step each frame and the status panel.
 #include "round/play_screen.h"
 

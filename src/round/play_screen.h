@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play screen: a round in progress.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "round/reach.h"
 
 #include "round/round_state.h"

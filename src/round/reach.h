@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Distances of the round and the eating reach against the amoeba's body.
 // A distance is taken from the differences rounded to float, the root in double and the
 // result rounded to float; the comparisons below give exactly that rule's answer while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The round as the play and round-end screens show it: the dish, the bacteria and the
 // amoeba, drawn from what the steps left.
 #include "base/assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A round from its levels to its total: laying it out, the passes the screens run, and the
 // end bonuses. No screen, clock or sound: the verifier plays rounds with these alone.
 #include "base/setup_state.h"

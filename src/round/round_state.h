@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of one round, its reset, and the per-frame steps of the round.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status panel beside the dish: population, level, score, combo, stamina and time.
 #include "base/assets.h"
 #include "base/session_state.h"

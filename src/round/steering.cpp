@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "round/steering.h"
 
 #include "platform/platform.h"

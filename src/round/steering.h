@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directions that steer a round: the live keys, written down pass by pass as they are
 // read so that the round can be played again, or the directions of a replay.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "DRY UP!": the amoeba has dried up; the dish runs on behind the word while the tally adds
 // the end bonuses.
 #include "base/assets.h"

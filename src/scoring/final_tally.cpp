@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final tally shared by both round-end screens: the end bonuses revealed one by one over
 // four seconds, the verdict, and the hand-over to the ranking or back to the story.
 #include "scoring/scoring.h"

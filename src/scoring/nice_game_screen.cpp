@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "NICE GAME": the round ran its time or the dish was wiped out; the amoeba keeps moving
 // behind the word while the tally adds the end bonuses.
 #include "base/assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two round-end screens and the final tally they share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the adviser says in English, row for row and line for line as adviserLines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/adviser_lines.h"
 
 const char* const adviserLines[AdviserRows][3] = {

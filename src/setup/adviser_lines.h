@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the adviser says about the selected row of the setup screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "setup/adviser_english.h"
 
 const char* const adviserLinesEnglish[AdviserRows][3] = {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup screen: five amoeba parameters on a 17-point budget, the adviser's hints,
 // and the start of a round.
 #include "base/assets.h"

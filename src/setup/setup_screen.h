@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup screen: the five levels on their budget, the adviser, and the start of a round.
 #pragma once
 

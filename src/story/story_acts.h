@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the script's rows: one builder per kind of step, and the four acts they fill.
 // Only the act files and story_script.cpp include this.
 //

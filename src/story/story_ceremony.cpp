@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The award ceremony, the banquet and the ending.
 #include "story/story_acts.h"
 

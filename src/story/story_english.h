@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story in English: for every row of the script that shows words, one entry with the
 // row's step and `when`, in the same order as the Japanese rows. A page is one string; the
 // renderer wraps it by words inside the balloon, and "\n" is a deliberate break (a defeat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The semifinal, the final and the last match against the host.
 #include "story/story_acts.h"
 

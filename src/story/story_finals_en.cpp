@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The semifinal, the final and the last match against the host, in English.
 #include "story/story_english.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "story/story_picture.h"
 
 #include "base/assets.h"

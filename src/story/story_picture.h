@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A story picture: the background, the assistant, the professor, one guest on the left and
 // a speech balloon, composed in that order by DrawStoryScene.
 #pragma once

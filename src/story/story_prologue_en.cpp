@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journey in English: the old town, the residence, the gathering and the way down to
 // the tournament hall.
 #include "story/story_english.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first two matches, and the host announcing the semifinal.
 #include "story/story_acts.h"
 

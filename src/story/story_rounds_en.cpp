@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first two matches in English, and the host announcing the semifinal.
 #include "story/story_english.h"
 

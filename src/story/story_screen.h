@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story screen. One pass runs the pieces below in this order: drawing,
 // input, sounds and nested frames interleave within a pass, so the screen is cut where
 // they alternate. Each piece does nothing when the current step has no part in it. Update

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "story/story_script.h"
 
 #include "base/story_steps.h"

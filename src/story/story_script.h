@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story as data: what every step is, the picture it shows and the words it says, one
 // row per step and variant. The rows are written act by act in story_prologue.cpp,
 // story_rounds.cpp, story_finals.cpp and story_ceremony.cpp; story_screen.cpp plays them.

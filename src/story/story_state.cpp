@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "story/story_state.h"
 
 StoryState gStory;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current match and the story screen's pass; where the story stands is the session's.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "verify/verify_command.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Verifying a replay as a command: the round played again on the null backend, one JSON
 // line on stdout, and the exit code. `zentaris-headless --verify` and `zentaris-verify`
 // share it, so both print the same line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-verify [--verify] FILE: a replay played again with nothing but the game's rules
 // and the null backend (no SDL, fonts or sound), for the world ranking, which runs one per
 // submission. Prints what `zentaris-headless --verify FILE` prints, with the same exit codes;

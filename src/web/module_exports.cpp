@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every game module of the page exports beside its entry: the buffer where asyncify
 // keeps a stopped module's stack, and the state dump the tests read.
 #include "headless/state_dump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board client in the browser: a page only watches, so it sends no runs and never
 // connects anywhere.
 #include "online/board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sender in the page: the page posts the outbox's runs with fetch (web/play.js), since a
 // page has no threads or sockets, but the module decides what is sent and what each answer
 // means, with the window's outbox and its table of outcomes. A sweep goes through the files

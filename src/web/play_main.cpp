@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play module: the whole game in the page, as the window plays it. The page keeps the
 // records in the module's files (web/play.js stores them in the browser), gives the board
 // that served it as ZENTARIS_BOARD and, for tests, a seed as ZENTARIS_SEED, and calls zt_play;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX calls the game makes that WASI has no place for: one user without an account
 // entry, and files that cannot be locked (one page runs one game).
 #include <cerrno>

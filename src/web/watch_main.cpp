@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The watch module: the game playing a replay in the page exactly as `zentaris --replay FILE`
 // plays it, from the round's first pass through the end screen and the tally, until a
 // direction after the tally leaves it for the title (or the page closes). The page puts the

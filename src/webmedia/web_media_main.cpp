@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-web-media: the media of the web version made with the window's own code.
 //
 // zentaris-web-media png IN OUT: a picture decoded as the game decodes it (SDL_image) and

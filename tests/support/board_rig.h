@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's test rig: a throwaway PostgreSQL cluster (initdb in a temporary folder, its
 // socket in that folder, no TCP; run as the `postgres` user when the tests run as root),
 // zentaris-board on a free loopback port in front of it, HTTP calls, and real replays

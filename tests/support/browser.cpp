@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/browser.h"
 
 #include "headless/key_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless Chromium for the web build's tests: the browser driven over its DevTools
 // protocol on a pipe (no network port, no extra packages), and a static file server on
 // loopback for the pages, the modules and the test's own files.

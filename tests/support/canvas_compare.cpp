@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/canvas_compare.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build's canvas held to the native runner's frames: a frame the page read back
 // (RGBA, base64) compared with the runner's --shot PNG, pixel for pixel outside the boxes of
 // the texts its --texts lists and within a small tolerance inside them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the install and package suites: running commands, installing the built game into a
 // temporary prefix, and what an installation must hold.
 #pragma once

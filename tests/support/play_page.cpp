@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/play_page.h"
 
 namespace zt {

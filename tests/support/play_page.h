@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game's page (play.html of the web build) in headless Chromium, on its virtual
 // clock: its records as stored in the browser, the keys sent as keyboard events, its state.
 #pragma once

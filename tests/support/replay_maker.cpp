@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/replay_maker.h"
 
 #include "base/session_state.h"

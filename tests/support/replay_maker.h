@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays made in this process: a round played on the null backend with the directions a
 // steering function picks from the round as it stands, written down as the game writes a
 // replay (every hash, the results after the tally). Rounds no key script reaches (drying

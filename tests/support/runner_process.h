@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zentaris-headless as a child process of a test: run to its end with its stderr caught and,
 // if asked, a limit set in the child first; or left running in the background.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless run of the game with its dumps, texts and trace, and the game inside the test
 // process: the rig shared by the screen suites.
 #pragma once

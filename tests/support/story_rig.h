@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-process rig for the story suites: the media kit off-screen, the story handler driven
 // pass by pass as the main loop drives it, with the trace and the drawn texts at hand.
 #pragma once

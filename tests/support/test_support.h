@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the test suites: the media layer in this process, the texts and trace
 // it writes, running the headless runner, temporary folders, files, and a small JSON reader
 // for the state dumps.

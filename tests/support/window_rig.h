@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game window under Xvfb: a private display, the game in a process group of its
 // own, and what its title menu shows, read back through the X server.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WASI has no user accounts: the declarations the game's home-folder lookup needs.
 #pragma once
 
