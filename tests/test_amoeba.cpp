@@ -19,7 +19,7 @@ class Amoeba : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         zt::StartMedia(2);
-        font16 = CreateFontToHandle(16, 2);
+        font24 = CreateFontToHandle(24, 2);
     }
     static void TearDownTestSuite() { EndMedia(); }
 

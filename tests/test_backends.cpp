@@ -101,7 +101,8 @@ TEST(NullBackend, PlaysAWholeRoundAsTheOffscreenBackendDoes) {
         EXPECT_EQ(want, zt::ReadFile(null / f)) << f;
     }
     // The same texts in the same places, but for centred ones: the null backend measures
-    // in cells of the fixed-pitch face, which synthetic bold widens by a few pixels.
+    // in cells of the fixed-pitch face, which synthetic bold widens by a few pixels, and a
+    // sign outside the cells (the copyright's ©) by a few more.
     for (int pass : {2, 700, 4299, 4345, 4385}) {
         std::string name = "t" + std::to_string(pass);
         std::vector<zt::DrawnText> want = TextsIn(offscreen / name), got = TextsIn(null / name);
@@ -112,7 +113,7 @@ TEST(NullBackend, PlaysAWholeRoundAsTheOffscreenBackendDoes) {
             EXPECT_EQ(want[i].y, got[i].y) << name;
             EXPECT_EQ(want[i].size, got[i].size) << name;
             EXPECT_EQ(want[i].Rgb(), got[i].Rgb()) << name;
-            EXPECT_NEAR(want[i].x, got[i].x, want[i].size / 20) << name << " " << want[i].text;
+            EXPECT_NEAR(want[i].x, got[i].x, want[i].size / 20 + 3) << name << " " << want[i].text;
         }
     }
     // The ranking was left, so the comparison covered the whole run.

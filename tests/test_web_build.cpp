@@ -75,10 +75,9 @@ TEST(WebBuild, HashedNamesAndTheManifestAgree) {
         GTEST_SKIP() << "no web build in " << web << " (scripts/build-web makes it)";
     nlohmann::json manifest = nlohmann::json::parse(zt::ReadFile(web + "/manifest.json"));
     const nlohmann::json& files = manifest["files"];
-    for (const char* logical :
-         {"zentaris-watch.wasm", "zentaris-verify.wasm", "zentaris-play.wasm", "wasi.js",
-          "zentaris-web.js", "verify.js", "play.js", "records.js", "media/K-title.jpg",
-          "media/decide9.wav", "media/glyphs-24-2.png"})
+    for (const char* logical : {"zentaris-watch.wasm", "zentaris-verify.wasm", "zentaris-play.wasm",
+                                "wasi.js", "zentaris-web.js", "verify.js", "play.js", "records.js",
+                                "media/K-title.jpg", "media/decide9.wav", "media/glyphs-24-2.png"})
         EXPECT_TRUE(files.contains(logical)) << logical;
     EXPECT_EQ(manifest["music"].size(), 7u);
     const std::regex hashed(R"(.*\.([0-9a-f]{12})\.[a-z0-9]+$)");
@@ -96,7 +95,7 @@ TEST(WebBuild, HashedNamesAndTheManifestAgree) {
     for (auto& [name, tune] : manifest["music"].items())
         EXPECT_TRUE(files.contains(tune["file"].get<std::string>())) << name;
     // A page names the hashed scripts and modules it loads, and each is there.
-    const std::regex reference(R"('\./([^']+)')");
+    const std::regex reference(R"(['"]\./([^'"]+)['"])");
     for (const auto& page : manifest["pages"]) {
         const std::string text = zt::ReadFile(web + "/" + page.get<std::string>());
         int named = 0;

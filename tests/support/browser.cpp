@@ -217,6 +217,12 @@ int Browser::Attach() {
              false);
     session = attached["sessionId"];
     tabs.emplace_back(target["targetId"], session);
+    // The pages follow the browser's language and the runner starts in Japanese, so every
+    // tab reads Japanese like the runner; a test asks for English with ?language=en.
+    const nlohmann::json version =
+        Call("Browser.getVersion", nlohmann::json::object(), 30000, false);
+    Call("Emulation.setUserAgentOverride",
+         {{"userAgent", version.value("userAgent", "")}, {"acceptLanguage", "ja"}}, 30000);
     return (int)tabs.size() - 1;
 }
 
