@@ -2,7 +2,8 @@
 // zentaris-board-bench: the world ranking under load, on loopback. Starts a PostgreSQL
 // cluster of its own (durable, as a real board runs) and the server, fills the table, then
 //  - reads the top list with 16 connections, and
-//  - submits replays the runner recorded with 2 clients against 2 verify workers,
+//  - submits replays the runner recorded with 2 clients against 2 verify workers, then the
+//    same to a board verifying with the runner instead of zentaris-verify,
 // each bounded in count and time, and prints throughput, median and 99th percentile.
 #include "support/board_rig.h"
 
@@ -169,5 +170,33 @@ int main(int argc, char** argv) {
     std::sort(alone.begin(), alone.end());
     printf("zentaris-verify alone (the board's verifier), median of 5: %.1f ms\n", alone[2]);
     zt::StopBoard(board);
+
+    // The same submissions to a board that verifies with the runner, as boards did before
+    // the lean verifier: an empty database, so each is a new play again.
+    const std::string before = cluster.NewDatabase();
+    zt::BoardProcess old = zt::StartBoard(
+        cluster.Conninfo(before), logs,
+        {"--verify-workers", "2", "--rate-limit", "0", "--verifier", ZENTARIS_HEADLESS});
+    if (old.pid <= 0) {
+        fprintf(stderr, "zentaris-board-bench: the runner's board did not start:\n%s",
+                old.Stderr().c_str());
+        return 1;
+    }
+    std::vector<std::unique_ptr<httplib::Client>> oldSenders;
+    for (int i = 0; i < 2; ++i) {
+        oldSenders.push_back(std::make_unique<httplib::Client>("127.0.0.1", old.port));
+        oldSenders.back()->set_keep_alive(true);
+        oldSenders.back()->set_read_timeout(30, 0);
+    }
+    senderSlot = 0;
+    thread_local int oldSender = -1;
+    Report("POST /api/runs, verified by the runner",
+           Drive(2, submissions, std::chrono::seconds(60), [&](int i) {
+               if (oldSender < 0) oldSender = senderSlot++;
+               auto r = oldSenders[(size_t)oldSender]->Post("/api/runs", replays[(size_t)i],
+                                                            "application/octet-stream");
+               return r && r->status == 201;
+           }));
+    zt::StopBoard(old);
     return 0;
 }
