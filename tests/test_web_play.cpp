@@ -6,6 +6,7 @@
 // first, game pad 1 is the window's pad, a first visit shows the keys, a hidden page pauses
 // and saves, a loaded replay plays and a loaded score file replaces the records, and a
 // browser without WebAssembly or Web Audio gets a plain message.
+#include "support/canvas_compare.h"
 #include "support/play_page.h"
 #include "support/replay_maker.h"
 #include "support/test_support.h"
@@ -103,9 +104,10 @@ class WebPlay : public ::testing::Test {
             for (auto& [key, value] : native.items())
                 EXPECT_EQ(web.value(key, nlohmann::json()), value) << "turn " << t << ": " << key;
             EXPECT_EQ(web.size(), native.size()) << "turn " << t;
-            const zt::FrameDifference c =
-                zt::CompareFrame(dir / ("shot" + n + ".png"), browser.Evaluate("zentaris.frame()"),
-                                 zt::ReadFile(dir / ("texts" + n)));
+            const zt::Comparison c = zt::CompareFrame(
+                dir / ("shot" + n + ".png"),
+                zt::Base64(browser.Evaluate("zentaris.frame()").get<std::string>()),
+                zt::TextBoxes(zt::ReadFile(dir / ("texts" + n))));
             EXPECT_EQ(c.outside, 0) << "turn " << t;
             EXPECT_LE(c.worstInside, zt::TextTolerance) << "turn " << t;
         }

@@ -4,13 +4,10 @@
 #include "headless/key_script.h"
 #include "platform/platform.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <sstream>
 
 #include <chrono>
 #include <csignal>
@@ -328,28 +325,6 @@ nlohmann::json KeyboardEvents(const std::string& keyScript) {
 
 namespace {
 
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-// Where a drawn text may have ink: its top-left less the outline, wide enough for its
-// characters at the widest advance the face has, and the outline and bold spill.
-std::vector<Box> TextBoxes(const std::string& texts) {
-    std::vector<Box> boxes;
-    std::istringstream in(texts);
-    std::string line;
-    while (std::getline(in, line)) {
-        int x, y, size, r, g, b, used = 0;
-        if (sscanf(line.c_str(), "%d %d %d %d %d %d %n", &x, &y, &size, &r, &g, &b, &used) < 6)
-            continue;
-        int chars = 0;
-        for (size_t i = used; i < line.size(); ++i)
-            chars += ((unsigned char)line[i] & 0xC0) != 0x80;
-        boxes.push_back({x - 3, y - 3, x + chars * size + size / 4 + 4, y + size * 3 / 2 + 4});
-    }
-    return boxes;
-}
-
 const std::string Base64Letters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -387,40 +362,6 @@ std::string DecodeBase64(const std::string& text) {
         }
     }
     return out;
-}
-
-FrameDifference CompareFrame(const std::string& png, const std::string& frameBase64,
-                             const std::string& texts) {
-    FrameDifference c;
-    const std::string decoded = DecodeBase64(frameBase64);
-    const auto* rgba = reinterpret_cast<const uint8_t*>(decoded.data());
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw || decoded.size() != 640u * 480u * 4u) {
-        if (raw) SDL_FreeSurface(raw);
-        return {640 * 480, 0, 0};
-    }
-    const std::vector<Box> boxes = TextBoxes(texts);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            uint32_t n = ((const uint32_t*)((const uint8_t*)s->pixels + y * s->pitch))[x];
-            const uint8_t* w = &rgba[(size_t)(y * 640 + x) * 4];
-            int d =
-                std::max({std::abs((int)((n >> 16) & 255) - w[0]),
-                          std::abs((int)((n >> 8) & 255) - w[1]), std::abs((int)(n & 255) - w[2])});
-            if (!d) continue;
-            bool inText = false;
-            for (const Box& b : boxes) inText |= x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
-            if (inText) {
-                c.inside += 1;
-                c.worstInside = std::max(c.worstInside, d);
-            } else {
-                c.outside += 1;
-            }
-        }
-    SDL_FreeSurface(s);
-    return c;
 }
 
 } // namespace zt

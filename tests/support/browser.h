@@ -84,22 +84,6 @@ std::string DecodeBase64(const std::string& text);
 // "KeyP", "F1", "Enter").
 nlohmann::json KeyboardEvents(const std::string& keyScript);
 
-// A 640x480 RGBA frame of the page (base64, as the pages' frame() give it) against a PNG
-// the runner saved: pixels that differ outside the boxes of the texts the runner's --texts
-// file lists for that turn, and inside them (where the glyph atlases may differ a little).
-// Inside the boxes of the texts drawn, a channel may differ by this much: the pages draw text
-// from glyph atlases made by the window's own text code, and measured 0 on every frame here;
-// the margin only keeps an atlas made by another FreeType build from failing a test for an
-// invisible difference.
-constexpr int TextTolerance = 8;
-struct FrameDifference {
-    int outside = 0;
-    int inside = 0;
-    int worstInside = 0;
-};
-FrameDifference CompareFrame(const std::string& png, const std::string& frameBase64,
-                             const std::string& texts);
-
 // Whether Chromium is installed where the tests look for it, and the web build is made.
 bool HaveChromium();
 bool WebBuilt();

@@ -13,7 +13,11 @@
 
 namespace zt {
 
-// TextTolerance (support/browser.h): how much a channel may differ inside the text boxes.
+// Inside the boxes of the texts drawn, a channel may differ by this much: the pages draw text
+// from glyph atlases made by the window's own text code, and measured 0 on every frame here;
+// the margin only keeps an atlas made by another FreeType build from failing a test for an
+// invisible difference.
+constexpr int TextTolerance = 8;
 
 struct TextBox {
     int x0, y0, x1, y1;
