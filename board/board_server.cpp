@@ -3,7 +3,6 @@
 
 #include "pages.h"
 #include "play_backfill.h"
-#include "play_route.h"
 
 #include "base/data_paths.h"
 
@@ -134,10 +133,7 @@ void Board::Install(httplib::Server& server) {
                [this](const auto& req, auto& res) { WatchPage(req, res); });
     server.Get(std::string(WebPrefix) + "(.+)",
                [this](const auto& req, auto& res) { WebFileAnswer(req, res); });
-    std::string why;
-    if (!InstallPlayRoute(server, options_.web, why))
-        fprintf(stderr, "zentaris-board: /play not served: %s (scripts/build-web makes it)\n",
-                why.c_str());
+    server.Get("/play", [this](const auto& req, auto& res) { PlayPage(req, res); });
 
     // Whatever a handler did not answer itself still answers in JSON.
     server.set_error_handler(
@@ -245,6 +241,22 @@ void Board::WatchPage(const httplib::Request& req, httplib::Response& res) {
     }
     res.set_header("Cache-Control", "no-cache");
     res.set_content(WatchPageHtml(*run, web_->Url("watch.js")), HtmlType);
+}
+
+// The whole game, its page reading every file of the build from /web/ as the watch page does.
+void Board::PlayPage(const httplib::Request&, httplib::Response& res) {
+    const WebFile* page = web_ ? web_->File("play.html") : nullptr;
+    if (!page) {
+        res.status = 404;
+        return res.set_content(NotFoundHtml("this board serves no web build to play with"),
+                               HtmlType);
+    }
+    std::string html = *page->plain;
+    const size_t head = html.find("<head>");
+    if (head != std::string::npos)
+        html.insert(head + 6, std::string("\n<base href=\"") + WebPrefix + "\">");
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(html, HtmlType);
 }
 
 void Board::WebFileAnswer(const httplib::Request& req, httplib::Response& res) {

@@ -72,6 +72,7 @@ class Board {
     std::optional<RunRow> RequestedRun(const httplib::Request& req); // by the path's id
     void RunPage(const httplib::Request& req, httplib::Response& res);
     void WatchPage(const httplib::Request& req, httplib::Response& res);
+    void PlayPage(const httplib::Request& req, httplib::Response& res);
     void WebFileAnswer(const httplib::Request& req, httplib::Response& res);
     bool Watchable() const; // the web build is there to watch runs with
 
