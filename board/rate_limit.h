@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Submissions per address in a sliding window, kept in this process: several server
-// processes each count their own (see the README for sharing it).
+// processes each count their own (docs/api.md says how to share it).
 #pragma once
 
 #include <chrono>

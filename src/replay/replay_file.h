@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A replay: everything a round depends on (its seed, the levels, the story step and the
 // directions held in each pass), what it scored, and hashes of the round along the way.
-// Stored little-endian with explicit sizes; the layout is in the README.
+// Stored little-endian with explicit sizes; the layout is in docs/file-formats.md.
 #pragma once
 
 #include "round/steering.h"
