@@ -35,6 +35,10 @@ constexpr int ReservedFiles = 64;
 // the client might lose the answer.
 constexpr auto LingerTime = std::chrono::seconds(2);
 constexpr size_t MaxLingering = 1024;
+// While no request waits for a worker, a worker that has answered one stays by its connection
+// this long for the next: a client that asks again at once is served without a round trip
+// through the reception.
+constexpr int NextRequestWaitMs = 5;
 
 // Set by the post-routing handler when an answer closes its connection.
 thread_local bool answerCloses = false;
@@ -90,6 +94,7 @@ class GuardedServer::Reception : public httplib::TaskQueue {
 
   private:
     enum class State { Waiting, Receiving, Working };
+    enum class Next { Closed, Waits, Ready }; // Ready: in ready_, for a worker
     struct Connection {
         uint64_t id;
         int fd;
@@ -108,9 +113,9 @@ class GuardedServer::Reception : public httplib::TaskQueue {
     void Poll();
     void Work();
     bool Serve(Connection& c);
-    void Receive(Connection& c, Clock::time_point now);
-    void Look(Connection& c, Clock::time_point now);  // what the bytes received mean
-    void Await(Connection& c, Clock::time_point now); // the next request, on a kept connection
+    Next Receive(Connection& c, Clock::time_point now);
+    Next Look(Connection& c, Clock::time_point now); // what the bytes received mean
+    void Keep(Connection& c, Clock::time_point now); // for the next request
     void Close(uint64_t id);
     void Refuse(int fd, int status, const char* reason, const std::string& message);
     void Linger(int fd);
@@ -301,8 +306,9 @@ void GuardedServer::Reception::Poll() {
                 continue;
             }
             auto c = connections_.find(ids[i]);
-            if (c != connections_.end() && c->second->state != State::Working)
-                Receive(*c->second, now);
+            if (c != connections_.end() && c->second->state != State::Working &&
+                Receive(*c->second, now) == Next::Ready)
+                work_.notify_one();
         }
         for (auto i = lingering_.begin(); i != lingering_.end();) {
             if (i->second > now) {
@@ -327,7 +333,8 @@ void GuardedServer::Reception::Poll() {
     }
 }
 
-void GuardedServer::Reception::Receive(Connection& c, Clock::time_point now) {
+GuardedServer::Reception::Next GuardedServer::Reception::Receive(Connection& c,
+                                                                 Clock::time_point now) {
     char buf[16 * 1024];
     for (;;) {
         // No more than the request needs, and a head no longer than the limit allows.
@@ -341,12 +348,13 @@ void GuardedServer::Reception::Receive(Connection& c, Clock::time_point now) {
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
         Close(c.id); // the client has gone (or closed its side before its request was in)
-        return;
+        return Next::Closed;
     }
-    Look(c, now);
+    return Look(c, now);
 }
 
-void GuardedServer::Reception::Look(Connection& c, Clock::time_point now) {
+GuardedServer::Reception::Next GuardedServer::Reception::Look(Connection& c,
+                                                              Clock::time_point now) {
     if (!c.started && !c.bytes.empty()) {
         c.started = true;
         // A kept connection's request has `head` from its first byte; a new connection's,
@@ -359,14 +367,14 @@ void GuardedServer::Reception::Look(Connection& c, Clock::time_point now) {
     if (!c.headEnd) {
         c.headEnd = HeadEnd(c.bytes, c.scanned);
         c.scanned = c.bytes.size();
-        if (!c.headEnd && c.bytes.size() <= limits_.headBytes) return;
+        if (!c.headEnd && c.bytes.size() <= limits_.headBytes) return Next::Waits;
         if (!c.headEnd || c.headEnd > limits_.headBytes) {
             const int fd = c.fd;
             c.fd = -1;
             Close(c.id);
             Refuse(fd, 431, "Request Header Fields Too Large",
                    "a request's head is at most " + std::to_string(limits_.headBytes) + " bytes");
-            return;
+            return Next::Closed;
         }
         c.frame = FrameRequest(c.bytes, c.headEnd, limits_.bodyBytes);
         const long long bodyMs = (long long)(c.frame.bodyLength * 1000 / limits_.bodyRate);
@@ -374,22 +382,20 @@ void GuardedServer::Reception::Look(Connection& c, Clock::time_point now) {
     }
     if (c.frame.framed && c.bytes.size() < c.headEnd + c.frame.bodyLength) {
         c.state = State::Receiving;
-        return;
+        return Next::Waits;
     }
     c.state = State::Working;
     ready_.push_back(&c);
-    work_.notify_one();
+    return Next::Ready;
 }
 
-void GuardedServer::Reception::Await(Connection& c, Clock::time_point now) {
+void GuardedServer::Reception::Keep(Connection& c, Clock::time_point now) {
     c.bytes.erase(0, c.headEnd + c.frame.bodyLength);
     c.headEnd = c.scanned = 0;
     c.frame = RequestFrame{};
-    c.state = State::Waiting;
     c.started = false;
     c.since = now;
     c.deadline = now + limits_.keepAlive;
-    Look(c, now); // a request sent behind the last one may be in already
 }
 
 void GuardedServer::Reception::Work() {
@@ -403,14 +409,30 @@ void GuardedServer::Reception::Work() {
             ready_.pop_front();
         }
         const bool keep = Serve(*c);
+        bool stay;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (keep && !stopping_)
-                Await(*c, Clock::now());
-            else
+            if (!keep || stopping_) {
                 Close(c->id);
+                continue;
+            }
+            Keep(*c, Clock::now());
+            stay = ready_.empty() && c->bytes.empty();
         }
-        Wake();
+        // Still this worker's: nothing else reads the connection, and nothing closes it.
+        if (stay) {
+            pollfd p{c->fd, POLLIN, 0};
+            poll(&p, 1, NextRequestWaitMs);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            Close(c->id);
+            continue;
+        }
+        // What came is looked at here; a request that is whole waits in ready_ for this worker
+        // (or the next free one), anything less goes back to the reception.
+        c->state = State::Waiting;
+        if (Receive(*c, Clock::now()) == Next::Waits) Wake();
     }
 }
 

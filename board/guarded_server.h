@@ -7,7 +7,8 @@
 // (the reception) holds every connection while its request arrives, polling them all; only a
 // request whose head and body are both in (a body of unknown length: its head) goes to a
 // worker, which runs it through the library's own process_request and hands the connection
-// back. So a slow client holds a socket and a few bytes, never a thread, and:
+// back (after a few milliseconds by it, when no other request waits, for a client that asks
+// again at once). So a slow client holds a socket and a few bytes, never a thread, and:
 // - a request's head must arrive within `head` of its first byte (of the connection's
 //   opening, for its first request), and its body at `bodyRate` bytes a second after that;
 // - an idle connection is closed after `keepAlive`, and at once when the reception is full
@@ -29,7 +30,7 @@
 
 struct ConnectionLimits {
     int workers = 32;    // threads running requests that have arrived whole
-    int perAddress = 16; // connections one client address holds; 0: no cap (behind a proxy)
+    int perAddress = 64; // connections one client address holds; 0: no cap (behind a proxy)
     int total = 0;       // connections held in all; 0: what the open-file limit leaves room for
     std::chrono::milliseconds head{5000};
     std::chrono::milliseconds keepAlive{5000};

@@ -19,7 +19,7 @@ using zt::RawConnection;
 using Connections = std::vector<std::unique_ptr<RawConnection>>;
 
 // As many as the board keeps for one address.
-constexpr int PerAddress = 16;
+constexpr int PerAddress = 64;
 
 class BoardConnections : public zt::BoardTest {
   protected:
