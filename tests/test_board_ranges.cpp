@@ -80,11 +80,11 @@ class BoardRanges : public zt::BoardTest {
             board.port, zt::ReplayBytes(zt::MakeReplay(9, levels, 0, zt::ChaseNearest)));
         ASSERT_EQ(r.status, 201) << r.body;
         const std::string id = std::to_string(r.json()["id"].Int());
-        paths = {"/",        "/runs/" + id,     "/play",
-                 "/api/top", "/api/runs/" + id, "/api/runs/" + id + "/replay"};
+        paths = {"/", "/runs/" + id, "/api/top", "/api/runs/" + id, "/api/runs/" + id + "/replay"};
         if (zt::FileExists(ZENTARIS_WEB_DIR "/manifest.json")) {
             const nlohmann::json manifest =
                 nlohmann::json::parse(zt::ReadFile(ZENTARIS_WEB_DIR "/manifest.json"));
+            paths.push_back("/play"); // a page of the web build's
             paths.push_back("/web/verify.html");
             paths.push_back("/web/manifest.json");
             paths.push_back("/web/" + manifest["files"]["zentaris-watch.wasm"].get<std::string>());
