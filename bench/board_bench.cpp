@@ -4,8 +4,12 @@
 //  - reads the top list with 16 connections, and
 //  - submits replays the runner recorded with 2 clients against 2 verify workers, then the
 //    same to a board verifying with the runner instead of zentaris-verify,
+//  - asks /healthz over and over while hundreds of slow clients send their requests a line
+//    at a time (`--slow-board PROGRAM` runs that part against another server too, an older
+//    one, say),
 // each bounded in count and time, and prints throughput, median and 99th percentile.
 #include "support/board_rig.h"
+#include "support/raw_connection.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,11 +71,56 @@ void Report(const char* what, const Load& load) {
            Percentile(load.millis, 0.5), Percentile(load.millis, 0.99), load.failed);
 }
 
+// /healthz asked from 127.0.0.1 every 300 ms for 10 s, each on a connection of its own,
+// while `many` slow clients from as many addresses of 127.0.0.0/8 and `fromOne` from one
+// other address send a request's head a line a second.
+Load HealthUnderSlowClients(int port, int many, int fromOne) {
+    std::vector<std::unique_ptr<zt::RawConnection>> slow;
+    for (int i = 0; i < many + fromOne; ++i)
+        slow.push_back(std::make_unique<zt::RawConnection>(
+            port, i < fromOne
+                      ? std::string("127.0.0.2")
+                      : "127.7." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1)));
+    for (auto& c : slow) c->Send("GET /api/top HTTP/1.1\r\n");
+    Load load;
+    const auto start = Clock::now();
+    auto line = start;
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        if (Clock::now() - line >= std::chrono::seconds(1)) {
+            for (auto& c : slow)
+                if (!c->closed && !c->reset && c->Send("X-Slow: 1\r\n")) c->Read();
+            line = Clock::now();
+        }
+        const auto t0 = Clock::now();
+        zt::RawConnection honest(port, "127.0.0.1");
+        honest.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+        zt::AwaitAnswer(honest, std::chrono::seconds(30));
+        load.millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        load.failed += honest.Status() == 200 ? 0 : 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    load.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(load.millis.begin(), load.millis.end());
+    return load;
+}
+
+void ReportSlowClients(const char* which, int port) {
+    for (const auto& [many, fromOne] : {std::pair{0, 70}, std::pair{300, 0}}) {
+        const Load load = HealthUnderSlowClients(port, many, fromOne);
+        printf("%s: /healthz under %d slow clients from %d addresses: p50 %.1f ms, worst %.1f ms, "
+               "unanswered %d of %zu\n",
+               which, many + fromOne, many + (fromOne ? 1 : 0), Percentile(load.millis, 0.5),
+               load.millis.empty() ? 0 : load.millis.back(), load.failed, load.millis.size());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int reads = 20000, submissions = 40, rows = 10000;
+    std::string slowBoard; // another server to hold against slow clients
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (!strcmp(argv[i], "--slow-board")) slowBoard = argv[i + 1];
         if (!strcmp(argv[i], "--reads")) reads = atoi(argv[i + 1]);
         if (!strcmp(argv[i], "--submissions")) submissions = atoi(argv[i + 1]);
         if (!strcmp(argv[i], "--rows")) rows = atoi(argv[i + 1]);
@@ -169,7 +218,14 @@ int main(int argc, char** argv) {
     }
     std::sort(alone.begin(), alone.end());
     printf("zentaris-verify alone (the board's verifier), median of 5: %.1f ms\n", alone[2]);
+    ReportSlowClients("this board", board.port);
     zt::StopBoard(board);
+    if (!slowBoard.empty()) {
+        zt::BoardProcess other =
+            zt::StartBoard(cluster.Conninfo(db), logs, {"--rate-limit", "0"}, slowBoard);
+        if (other.pid > 0) ReportSlowClients(slowBoard.c_str(), other.port);
+        zt::StopBoard(other);
+    }
 
     // The same submissions to a board that verifies with the runner, as boards did before
     // the lean verifier: an empty database, so each is a new play again.

@@ -6,6 +6,7 @@
 
 #include "base/data_paths.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -40,15 +41,26 @@ std::optional<int64_t> Param(const httplib::Request& req, const char* key, int64
     return v;
 }
 
-// A Content-Length over the limit, however many digits it has.
-bool DeclaredTooLong(const httplib::Request& req) {
-    if (!req.has_header("Content-Length")) return false;
+// A body the board will not read, told from the head alone: a Content-Length given twice or
+// not a whole number (400), or over the limit however many digits it has (413). Answered
+// before a byte of the body is read, and the connection goes with the answer.
+bool RefuseDeclaredBody(const httplib::Request& req, httplib::Response& res) {
+    const size_t given = req.get_header_value_count("Content-Length");
+    if (given == 0) return false;
+    auto refuse = [&](int status, const std::string& message) {
+        res.set_header("Connection", "close");
+        SendError(res, status, message);
+        return true;
+    };
     const std::string text = req.get_header_value("Content-Length");
-    size_t digits = 0;
-    while (digits < text.size() && text[digits] == '0') ++digits; // leading zeros count nothing
-    const std::string value = text.substr(digits);
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
-    return value.size() > 9 || std::stoul(value) > MaxReplayBody;
+    if (given > 1) return refuse(400, "Content-Length is given more than once");
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return refuse(400, "Content-Length must be a whole number of bytes");
+    const size_t zeros = std::min(text.find_first_not_of('0'), text.size()); // count nothing
+    const std::string value = text.substr(zeros);
+    if (value.size() > 9 || (!value.empty() && std::stoul(value) > MaxReplayBody))
+        return refuse(413, TooLongMessage());
+    return false;
 }
 
 json RunJson(const RunRow& r) {
@@ -108,12 +120,13 @@ void Board::FillPlayIds() {
 
 void Board::Install(httplib::Server& server) {
     server.set_payload_max_length(MaxReplayBody);
-    // A declared length over the limit is answered before a byte of the body is read.
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!DeclaredTooLong(req)) return httplib::Server::HandlerResponse::Unhandled;
-        res.set_header("Connection", "close");
-        SendError(res, 413, TooLongMessage());
-        return httplib::Server::HandlerResponse::Handled;
+        return RefuseDeclaredBody(req, res) ? httplib::Server::HandlerResponse::Handled
+                                            : httplib::Server::HandlerResponse::Unhandled;
+    });
+    // A client that waits to hear before it sends its body hears the refusal instead.
+    server.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+        return RefuseDeclaredBody(req, res) ? res.status : 100;
     });
     server.Post("/api/runs",
                 [this](const httplib::Request& req, httplib::Response& res,

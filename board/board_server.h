@@ -2,6 +2,7 @@
 // The board's HTTP routes over a run store and the verifier.
 #pragma once
 
+#include "guarded_server.h"
 #include "rate_limit.h"
 #include "repeated_errors.h"
 #include "store.h"
@@ -28,6 +29,7 @@ struct BoardOptions {
     int verifyWorkers = 1;
     int submissionsPerMinute = 10; // per address; 0: no limit (behind a proxy that limits)
     VerifierLimits limits;
+    ConnectionLimits connections; // perAddress 0: no cap (behind a proxy, every client is one)
 };
 
 // The longest body the board reads: a replay file is never longer.

@@ -3,6 +3,7 @@
 // has played its replay again; serves the top list as JSON and as a web page, and the web
 // build that watches runs in the browser.
 #include "board_server.h"
+#include "guarded_server.h"
 #include "migrations.h"
 #include "temp_files.h"
 
@@ -21,7 +22,8 @@ constexpr auto StaleTempAge = std::chrono::minutes(1);
 
 const char* const UsageText =
     "usage: zentaris-board [--db CONNINFO] [--listen HOST:PORT] [--verifier PATH]\n"
-    "       [--verify-workers N] [--verify-memory MIB] [--rate-limit N] [--web DIR]\n";
+    "       [--verify-workers N] [--verify-memory MIB] [--rate-limit N] [--web DIR]\n"
+    "       [--connections N] [--connections-per-address N]\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
     fprintf(stderr, "zentaris-board: %s\n%s", problem.c_str(), UsageText);
@@ -66,6 +68,10 @@ BoardOptions ReadOptions(int argc, char** argv) {
             o.submissionsPerMinute = PositiveNumber(v, "--rate-limit", 0);
         else if (a == "--verify-memory")
             o.limits.memoryMiB = PositiveNumber(v, "--verify-memory", 0);
+        else if (a == "--connections")
+            o.connections.total = PositiveNumber(v, "--connections", 1);
+        else if (a == "--connections-per-address")
+            o.connections.perAddress = PositiveNumber(v, "--connections-per-address", 0);
         else
             Usage("unknown option " + a);
     }
@@ -106,10 +112,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "zentaris-board: database: %s\n", e.what());
         return 1;
     }
-    httplib::Server server;
-    // Each open keep-alive connection holds a thread while it waits.
-    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server.set_keep_alive_max_count(1000);
+    GuardedServer server(options.connections);
     server.set_tcp_nodelay(true); // small answers go out at once, not after a delayed ACK
     board.Install(server);
     // The library listens with a backlog of 5, which resets connections in a burst; the

@@ -28,8 +28,8 @@ BackfillCounts FillPlayIds(ConnectionPool& pool, RunStore& store, const std::str
     const std::vector<int64_t> ids = store.AwaitingPlayId();
     if (ids.empty()) return counts;
     fprintf(stderr,
-            "zentaris-board: finding the plays of %zu runs stored before plays had identities "
-            "(each replay is verified once more)\n",
+            "zentaris-board: finding the plays of %zu runs stored before plays had these "
+            "identities (each replay is verified once more)\n",
             ids.size());
     std::atomic<size_t> next{0};
     std::mutex settling; // one at a time, so two copies of a play never both look first
@@ -41,11 +41,13 @@ BackfillCounts FillPlayIds(ConnectionPool& pool, RunStore& store, const std::str
                 if (!replay) continue;
                 const VerifierOutcome v = RunVerifier(verifier, *replay, limits);
                 const std::optional<std::string> play = ReportedPlayId(v.report);
-                const bool known =
-                    (v.kind == VerifierOutcome::Reproduced || v.kind == VerifierOutcome::Differs) &&
-                    play;
+                // Only a round played to its end has an identity; one that no longer plays
+                // (unreadable, or not reproduced) never will, and is settled without one.
+                const bool known = v.kind == VerifierOutcome::Reproduced && play;
+                const bool settled = known || v.kind == VerifierOutcome::Unreadable ||
+                                     v.kind == VerifierOutcome::Differs;
                 std::lock_guard<std::mutex> lock(settling);
-                if (!known && v.kind != VerifierOutcome::Unreadable) {
+                if (!settled) {
                     ++counts.retry;
                     lastError = v.detail.empty() ? "the verifier reported no playId" : v.detail;
                     continue;
@@ -76,7 +78,7 @@ BackfillCounts FillPlayIds(ConnectionPool& pool, RunStore& store, const std::str
     for (std::thread& t : threads) t.join();
     fprintf(stderr,
             "zentaris-board: plays found: %d runs keep theirs, %d later copies moved to "
-            "superseded_runs, %d replays name none any more (kept without one)\n",
+            "superseded_runs, %d replays no longer play (kept as they were)\n",
             counts.kept, counts.superseded, counts.unknown);
     if (counts.retry > 0)
         fprintf(stderr,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Runs stored before plays had identities get theirs before the server serves: each stored
-// replay is verified once more for its playId, and of two runs of one play the later moves
-// to superseded_runs. One server does it at a time; the others wait, then find it done.
+// Runs stored before plays had identities, or before they had the identities of this
+// version, get theirs before the server serves: each stored replay is verified once more for
+// its playId, and of two runs of one play the later moves to superseded_runs. One server does
+// it at a time; the others wait, then find it done.
 #pragma once
 
 #include "store.h"

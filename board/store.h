@@ -66,7 +66,7 @@ enum class SettleOutcome {
     Kept,       // it holds its play
     TookOver,   // it holds its play, and the later copy that held it went to superseded_runs
     Superseded, // an earlier run holds the play: moved to superseded_runs
-    Unknown,    // its replay names no play (no longer readable): kept without one
+    Unknown,    // its replay no longer plays (unreadable, or not reproduced): kept as it was
     Gone        // removed meanwhile
 };
 

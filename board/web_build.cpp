@@ -224,8 +224,11 @@ void SendWebFile(const httplib::Request& req, httplib::Response& res, const WebF
     if (gzip) res.set_header("Content-Encoding", "gzip");
     if (body->empty()) return res.set_content("", file.type);
     // From a provider, the server sends the bytes as they are: it compresses only bodies.
+    // Whatever asks, nothing past the file's end is sent.
     res.set_content_provider(body->size(), file.type,
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset > body->size() || length > body->size() - offset)
+                                     return false;
                                  return sink.write(body->data() + offset, length);
                              });
 }

@@ -2,6 +2,10 @@
 // The world ranking's API end to end: replays the runner recorded are verified by the board
 // and ranked; what does not verify, or is not a replay, is refused and not stored.
 #include "support/board_rig.h"
+#include "support/replay_maker.h"
+
+#include "platform/platform.h"
+#include "replay/replay_file.h"
 
 #include <algorithm>
 #include <set>
@@ -113,6 +117,18 @@ TEST_F(BoardApi, OnePlayIsRankedOnceWhoeverSendsItAndHoweverItIsWritten) {
     if (endingKeys.back().length == 0) endingKeys.pop_back();
     endingKeys.push_back({(runs.back().bits + 5) & 15, 1, false});
     const std::string anotherDate = {0x00, 0x01, 0x00, 0x70, 0x00, 0x00, 0x00, 0x00};
+    // Both directions of a pair held in passes where they cancel out: the round is the same.
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    static Replay pairs;
+    std::string error;
+    ASSERT_TRUE(DecodeReplay((const uint8_t*)file.data(), file.size(), pairs, error)) << error;
+    const std::vector<int> upDown =
+        zt::PairPasses(pairs, PadUp | PadDown, zt::PairEffect::Nothing, 2);
+    const std::vector<int> leftRight =
+        zt::PairPasses(pairs, PadLeft | PadRight, zt::PairEffect::SpeedOnly, 2);
+    ASSERT_EQ(upDown.size() + leftRight.size(), 4u);
+    for (int p : upDown) pairs.bits[p] |= PadUp | PadDown;
+    for (int p : leftRight) pairs.bits[p] |= PadLeft | PadRight;
 
     const struct {
         const char* what;
@@ -122,6 +138,7 @@ TEST_F(BoardApi, OnePlayIsRankedOnceWhoeverSendsItAndHoweverItIsWritten) {
         {"a run split in two", zt::WithDirectionRuns(file, split)},
         {"a short run written long", zt::WithDirectionRuns(file, longForm)},
         {"other keys in the ending pass", zt::WithDirectionRuns(file, endingKeys)},
+        {"both directions of a pair held where they cancel out", zt::ReplayBytes(pairs)},
         {"all of it under another name",
          zt::Patched(zt::WithDirectionRuns(file, endingKeys), 22, std::string("\xa5\xa5Z"))},
     };

@@ -4,6 +4,7 @@
 // and a database that is down, which is logged as a count, not a line per request. At start
 // it removes the temporary files its killed predecessors left, and nobody else's.
 #include "support/board_rig.h"
+#include "support/raw_connection.h"
 
 #include "repeated_errors.h"
 
@@ -23,85 +24,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// One connection written to by hand: the request goes out as given (a body may be left
-// unsent), and the answer is read until it is whole, the connection ends or time is up.
-struct RawConnection {
-    int fd = -1;
-    std::string in;
-    bool reset = false, closed = false;
-
-    explicit RawConnection(int port) {
-        fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons((uint16_t)port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(fd, (sockaddr*)&a, sizeof a); // EINPROGRESS: finished by the first poll
-    }
-    ~RawConnection() { close(fd); }
-    RawConnection(const RawConnection&) = delete;
-
-    bool Send(const std::string& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            pollfd p{fd, POLLOUT, 0};
-            if (poll(&p, 1, 10000) <= 0) return false;
-            ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            if (n < 0) {
-                reset = errno == ECONNRESET || errno == EPIPE;
-                return false;
-            }
-            done += (size_t)n;
-        }
-        return true;
-    }
-    // Reads what has arrived; false once nothing more will.
-    bool Read() {
-        char buf[4096];
-        for (;;) {
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n > 0) {
-                in.append(buf, (size_t)n);
-                continue;
-            }
-            if (n == 0) closed = true;
-            if (n < 0 && errno == ECONNRESET) reset = true;
-            return n < 0 && (errno == EAGAIN || errno == EINTR);
-        }
-    }
-    bool Whole() const {
-        const size_t end = in.find("\r\n\r\n");
-        if (end == std::string::npos) return false;
-        std::smatch m;
-        const std::string head = in.substr(0, end);
-        if (!std::regex_search(head, m, std::regex("Content-Length: (\\d+)", std::regex::icase)))
-            return closed;
-        return in.size() - end - 4 >= std::stoul(m[1]);
-    }
-    int Status() const { return in.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(in.substr(9, 3)) : 0; }
-    std::string Body() const {
-        const size_t end = in.find("\r\n\r\n");
-        return end == std::string::npos ? "" : in.substr(end + 4);
-    }
-};
-
-// Waits for every connection's answer, at most `limit` in all.
-void AwaitAnswers(std::vector<std::unique_ptr<RawConnection>>& all, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        std::vector<pollfd> open;
-        for (auto& c : all)
-            if (!c->Whole() && !c->closed && !c->reset) open.push_back({c->fd, POLLIN, 0});
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (open.empty() || left.count() <= 0) return;
-        poll(open.data(), open.size(), (int)left.count());
-        for (auto& c : all)
-            if (!c->Whole()) c->Read();
-    }
-}
+using zt::AwaitAnswers;
+using zt::RawConnection;
 
 std::string Post(const std::string& path, const std::string& headers, const std::string& body) {
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
@@ -111,7 +35,9 @@ std::string Post(const std::string& path, const std::string& headers, const std:
 class BoardOverload : public zt::BoardTest {
   protected:
     std::vector<std::string> BoardOptions() const override {
-        return {"--verifier", standIn.path, "--verify-workers", "1", "--rate-limit", "0"};
+        // Every connection comes from one address here: no cap on them.
+        return {"--verifier",   standIn.path, "--verify-workers",          "1",
+                "--rate-limit", "0",          "--connections-per-address", "0"};
     }
     zt::StandInVerifier standIn;
 };
@@ -139,27 +65,43 @@ TEST_F(BoardOverload, ABurstFarBeyondTheVerifyQueueIsAnsweredOnEveryConnection) 
     EXPECT_GE(busy, 1);
 }
 
-TEST_F(BoardOverload, ADeclaredBodyOverTheLimitIsRefusedBeforeItIsSent) {
+// A body the board will not read is refused from the head alone, before any of it comes,
+// so no client waits for a timeout: a length over the limit (413, also to a client that
+// waits to hear "100 Continue" first), a length given twice or not a number (400).
+TEST_F(BoardOverload, ABodyDeclaredWrongIsRefusedBeforeItIsSent) {
+    const std::string post = "POST /api/runs HTTP/1.1\r\nHost: x\r\n";
     const struct {
         const char* what;
         std::string head;
+        int status;
+        const char* says;
     } cases[] = {
-        {"a terabyte to the API",
-         "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999999\r\n\r\n"},
-        {"one byte over", "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 65537\r\n\r\n"},
-        {"beyond any integer",
-         "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999999\r\n\r\n"},
+        {"a terabyte to the API", post + "Content-Length: 999999999999\r\n\r\n", 413,
+         "at most 65536 bytes"},
+        {"one byte over", post + "Content-Length: 65537\r\n\r\n", 413, "at most 65536 bytes"},
+        {"beyond any integer", post + "Content-Length: 99999999999999999999999\r\n\r\n", 413,
+         "at most 65536 bytes"},
         {"a body on a read",
-         "GET /api/top HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999999\r\n\r\n"},
+         "GET /api/top HTTP/1.1\r\nHost: x\r\nContent-Length: 999999999999\r\n\r\n", 413,
+         "at most 65536 bytes"},
+        {"a gibibyte, asking to continue first",
+         post + "Expect: 100-continue\r\nContent-Length: 1073741824\r\n\r\n", 413,
+         "at most 65536 bytes"},
+        {"the length twice", post + "Content-Length: 10\r\nContent-Length: 10\r\n\r\n", 400,
+         "more than once"},
+        {"two lengths", post + "Content-Length: 10\r\nContent-Length: 20\r\n\r\n", 400,
+         "more than once"},
+        {"a negative length", post + "Content-Length: -1\r\n\r\n", 400, "whole number"},
+        {"a signed length", post + "Content-Length: +10\r\n\r\n", 400, "whole number"},
     };
     for (const auto& c : cases) {
-        std::vector<std::unique_ptr<RawConnection>> one;
-        one.push_back(std::make_unique<RawConnection>(board.port));
-        ASSERT_TRUE(one[0]->Send(c.head)) << c.what;
-        // Shorter than the server's own wait for a body that never comes (5 s).
-        AwaitAnswers(one, std::chrono::seconds(4));
-        EXPECT_EQ(one[0]->Status(), 413) << c.what << ": " << one[0]->in;
-        EXPECT_NE(one[0]->Body().find("at most 65536 bytes"), std::string::npos) << c.what;
+        RawConnection one(board.port);
+        ASSERT_TRUE(one.Send(c.head)) << c.what;
+        // Much shorter than the server's own wait for a body that never comes (5 s).
+        zt::AwaitAnswer(one, std::chrono::milliseconds(1500));
+        EXPECT_EQ(one.Status(), c.status) << c.what << ": " << one.in;
+        EXPECT_NE(one.Body().find(c.says), std::string::npos) << c.what << ": " << one.in;
+        EXPECT_EQ(one.Header("Connection"), "close") << c.what;
     }
     EXPECT_EQ(zt::Get(board.port, "/healthz").status, 200);
 }

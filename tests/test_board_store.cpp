@@ -2,8 +2,11 @@
 // The board's database: migrations applied once however many servers start, and runs that
 // outlive the server.
 #include "support/board_rig.h"
+#include "support/replay_maker.h"
 
 #include "migrations.h"
+#include "platform/platform.h"
+#include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -81,17 +84,22 @@ std::string Hex(const std::string& bytes) {
     return h;
 }
 
+// A fresh database as the first `count` migrations left it.
+std::string DatabaseAtSchema(zt::PgCluster& cluster, size_t count) {
+    const std::string name = cluster.NewDatabase();
+    std::string sql = "CREATE TABLE schema_migrations (number integer PRIMARY KEY, name text NOT "
+                      "NULL, applied_at timestamptz NOT NULL DEFAULT now())";
+    for (size_t i = 0; i < count; ++i)
+        sql += "; " + std::string(Migrations()[i].sql) +
+               "; INSERT INTO schema_migrations (number, name) VALUES (" +
+               std::to_string(Migrations()[i].number) + ", '" + Migrations()[i].name + "')";
+    EXPECT_EQ(cluster.Sql(sql, name), "");
+    return name;
+}
+
 TEST_F(BoardStore, RunsStoredBeforePlayIdentitiesKeepTheEarliestOfEachPlay) {
     // A database as the first schema left it, holding copies of two plays.
-    const std::string old = cluster->NewDatabase();
-    ASSERT_EQ(
-        cluster->Sql(std::string(Migrations()[0].sql) +
-                         "; CREATE TABLE schema_migrations (number integer PRIMARY KEY, "
-                         "name text NOT NULL, applied_at timestamptz NOT NULL DEFAULT now()); "
-                         "INSERT INTO schema_migrations (number, name) VALUES (1, '" +
-                         Migrations()[0].name + "')",
-                     old),
-        "");
+    const std::string old = DatabaseAtSchema(*cluster, 1);
     const std::string a = zt::RecordedReplay(11), b = zt::RecordedReplay(12);
     ASSERT_FALSE(a.empty() || b.empty());
     std::vector<zt::DirectionRun> split = zt::DirectionRuns(a);
@@ -155,6 +163,79 @@ TEST_F(BoardStore, RunsStoredBeforePlayIdentitiesKeepTheEarliestOfEachPlay) {
                   .find("runs_play_known"),
               std::string::npos);
     EXPECT_EQ(zt::StopBoard(b2), 0);
+}
+
+// Runs identified by the directions their files held (copies made by holding both directions
+// of a pair where they cancel out among them) are identified anew by what their rounds did:
+// the earliest of each play stays ranked, and a replay that no longer plays keeps its run.
+TEST_F(BoardStore, RunsStoredUnderTheOldIdentityAreIdentifiedAnewOnce) {
+    const std::string old = DatabaseAtSchema(*cluster, 2);
+    const std::string a = zt::RecordedReplay(11), b = zt::RecordedReplay(12);
+    ASSERT_FALSE(a.empty() || b.empty());
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    static Replay copy;
+    std::string error;
+    ASSERT_TRUE(DecodeReplay((const uint8_t*)a.data(), a.size(), copy, error)) << error;
+    const std::vector<int> passes =
+        zt::PairPasses(copy, PadLeft | PadRight, zt::PairEffect::SpeedOnly, 3);
+    ASSERT_EQ(passes.size(), 3u);
+    copy.bits[passes[0]] |= PadLeft | PadRight;
+    const std::string aPair = zt::ReplayBytes(copy);
+    copy.bits[passes[1]] |= PadLeft | PadRight;
+    const std::string aPairs = zt::ReplayBytes(copy);
+    copy.bits[passes[2]] |= PadLeft | PadRight;
+    const std::string aThird = zt::ReplayBytes(copy);
+    const struct {
+        std::string replay;
+        int hoursAgo;
+    } rows[] = {
+        {aPair, 5},                                  // 1: holds play A
+        {a, 6},                                      // 2: A as played, sent before
+        {b, 3},                                      // 3: B
+        {aPairs, 2},                                 // 4: A again
+        {zt::Patched(b, 36, "\xff\xff\xff\x0f"), 1}, // 5: claims a total it did not score
+    };
+    // As the second schema stored them: each with the identity of the directions it held.
+    const std::string insert = "INSERT INTO runs (name, score, round_score, max_combo, "
+                               "max_frame_average, eaten, passes, end_reason, param_code, "
+                               "simulation_version, replay, sha256, submitted_by, submitted_at, "
+                               "play_id) ";
+    int row = 0;
+    for (const auto& r : rows)
+        ASSERT_EQ(cluster->Sql(insert + "VALUES ('BAD', 1000, 100, 1, 1, 1, 4000, 1, 33333, 1, '" +
+                                   Hex(r.replay) + "'::bytea, sha256('" + Hex(r.replay) +
+                                   "'::bytea), '127.0.0.1', now() - interval '" +
+                                   std::to_string(r.hoursAgo) + " hours', sha256('old" +
+                                   std::to_string(++row) + "'))",
+                               old),
+                  "");
+
+    zt::BoardProcess b3 = zt::StartBoard(cluster->Conninfo(old), logs);
+    ASSERT_GT(b3.pid, 0) << b3.Stderr();
+    EXPECT_NE(b3.Stderr().find("applied 003_play_identity_by_outcome"), std::string::npos)
+        << b3.Stderr();
+    EXPECT_NE(b3.Stderr().find("finding the plays of 5 runs"), std::string::npos) << b3.Stderr();
+    EXPECT_NE(b3.Stderr().find("2 runs keep theirs, 2 later copies moved to superseded_runs, 1 "
+                               "replays no longer play (kept as they were)"),
+              std::string::npos)
+        << b3.Stderr();
+    EXPECT_EQ(cluster->Sql("SELECT string_agg(id::text, ',' ORDER BY id) FROM runs", old), "2,3,5");
+    EXPECT_EQ(cluster->Sql("SELECT string_agg(id || '>' || kept_id, ',' ORDER BY id) FROM "
+                           "superseded_runs",
+                           old),
+              "1>2,4>2");
+    // The one that no longer plays keeps the identity it had, which no play has now.
+    EXPECT_EQ(cluster->Sql("SELECT play_id = sha256('old5') FROM runs WHERE id = 5", old), "t");
+    // Another copy of A meets the run that holds its play.
+    const zt::Reply again = zt::PostReplay(b3.port, aThird);
+    EXPECT_EQ(again.status, 409) << again.body;
+    EXPECT_EQ(again.json()["id"].Int(), 2);
+    EXPECT_EQ(zt::StopBoard(b3), 0);
+
+    b3 = zt::StartBoard(cluster->Conninfo(old), logs);
+    ASSERT_GT(b3.pid, 0) << b3.Stderr();
+    EXPECT_EQ(b3.Stderr().find("finding the plays"), std::string::npos) << b3.Stderr();
+    EXPECT_EQ(zt::StopBoard(b3), 0);
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A play's identity: SHA-256 against published and coreutils vectors, and the identity
 // itself, which must stay what it is across versions (a board compares stored identities
-// with new ones) and ignore everything a copier can change without playing.
+// with new ones), ignore everything a copier can change without playing (keys that cancel
+// out included), and change with anything a pass of the round does.
+#include "platform/platform.h"
 #include "replay/play_identity.h"
+#include "replay/replay_sim.h"
 #include "replay/sha256.h"
+#include "round/round_state.h"
+#include "story/story_script.h"
+#include "support/replay_maker.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +47,7 @@ TEST(Sha256, KnownVectorsAcrossTheBlockBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(HexOf(c.text), c.hex) << c.text.size() << " bytes";
 }
 
-// A named round of 130 passes whose held keys change every seven passes.
+// A named round of 130 passes, as the identity's fixed part reads it.
 Replay Sample() {
     Replay r;
     r.seed = 0xFEDCBA9876543210ull;
@@ -52,20 +59,72 @@ Replay Sample() {
     r.name[2] = 'D';
     r.date = 1765000000;
     r.results = {4000000000u, 123456789u, 1234, 17, 5678, 2, 130};
-    for (int i = 0; i < 130; ++i) r.bits[i] = (uint8_t)(i / 7 * 7 % 16);
-    r.bits[129] = 0; // as recorded: the ending pass reads no keys
-    r.hashCount = ReplayHashCount(130);
-    for (int i = 0; i < r.hashCount; ++i) r.hashes[i] = 0x0123456789ABCDEFull * (i + 1);
     return r;
 }
 
-TEST(PlayIdentity, TheSampleKeepsTheIdentityBoardsHaveStored) {
-    // "ZTPLAY1\0", version, seed, levels, step, passes, the directions of passes 0..128,
-    // all little-endian. Changing this lets every stored play be ranked once more.
-    EXPECT_EQ(PlayId(Sample()), "ce12be0960fcee2ac69301de3c0438c6656738105f7158292edc4fb420fe103a");
+TEST(PlayIdentity, TheLayoutKeepsTheIdentityBoardsHaveStored) {
+    // "ZTPLAY2\0", version, seed, levels, step, passes, then each pass's outcome, all
+    // little-endian. Changing this lets every stored play be ranked once more.
+    PlayIdentity id(Sample());
+    for (uint64_t i = 0; i < 130; ++i) id.AddPass(0x0123456789ABCDEFull * (i + 1));
+    const std::vector<uint8_t>& b = id.Bytes();
+    ASSERT_EQ(b.size(), 8u + 2 + 8 + 5 + 2 + 2 + 130 * 8);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 8), std::string("ZTPLAY2", 8));
+    EXPECT_EQ(b[8] | b[9] << 8, SimulationVersion);
+    EXPECT_EQ(b[25] | b[26] << 8, 130); // after the seed, the levels and the story step
+    EXPECT_EQ(id.Id(), "227ca24537bdd0b114479d936da23e323e78548d789d7156f0140690161d4164");
 }
 
-TEST(PlayIdentity, WhatACopierCanChangeWithoutPlayingLeavesItAloneAndThePlayDoesNot) {
+// The rounds the game recorded keep their identities for as long as SimulationVersion stays.
+TEST(PlayIdentity, ARecordedRoundKeepsItsIdentity) {
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    static Replay r;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(
+        std::string(ZENTARIS_SOURCE_DIR) + "/tests/replays/score-attack-two-boosts.ztr", r, error))
+        << error;
+    EXPECT_EQ(VerifyReplay(r).playId,
+              "c0048e20c9d40e5fb4016a3d2264161cb028f0eea998e8751c0040d51c8daeb2");
+}
+
+// The directions every pass of a made-up round holds: ChaseNearest's, with changes.
+uint8_t steering[MaxRoundPasses];
+int SteerByTable(int pass) {
+    return steering[pass];
+}
+
+TEST(PlayIdentity, CopiesThatPlayTheSameRoundAreOnePlayAndAnyOtherPassIsAnother) {
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    const int levels[5] = {3, 4, 3, 3, 4};
+    static Replay base;
+    base = zt::MakeReplay(77, levels, 0, zt::ChaseNearest, "BAD");
+    const Verdict own = VerifyReplay(base);
+    ASSERT_TRUE(own.ok) << own.firstBadPass;
+    ASSERT_EQ(own.playId.size(), 64u);
+    const int passes = base.results.passes;
+    ASSERT_GT(passes, 1000);
+
+    // Both directions of a pair, held where the amoeba's speed comes back to the same bits,
+    // and where it stays a bit off for a while without ever moving the amoeba elsewhere.
+    using zt::PairEffect;
+    const std::vector<int> upDown = zt::PairPasses(base, PadUp | PadDown, PairEffect::Nothing, 2);
+    const std::vector<int> leftRight =
+        zt::PairPasses(base, PadLeft | PadRight, PairEffect::Nothing, 2);
+    const std::vector<int> speedOnly =
+        zt::PairPasses(base, PadLeft | PadRight, PairEffect::SpeedOnly, 2);
+    ASSERT_EQ(upDown.size(), 2u);
+    ASSERT_EQ(leftRight.size(), 2u);
+    ASSERT_EQ(speedOnly.size(), 2u);
+    // A pass where holding up as well changes the round, if only in the last bit.
+    int changed = -1;
+    for (int p = 200; p < passes - 1 && changed < 0; ++p) {
+        static Replay probe;
+        probe = base;
+        probe.bits[p] |= PadUp;
+        if (probe.bits[p] != base.bits[p] && !VerifyReplay(probe).ok) changed = p;
+    }
+    ASSERT_GE(changed, 0);
+
     const struct {
         const char* what;
         bool samePlay;
@@ -76,45 +135,72 @@ TEST(PlayIdentity, WhatACopierCanChangeWithoutPlayingLeavesItAloneAndThePlayDoes
         {"no name", true,
          [](Replay& r) { r.named = false, r.name[0] = r.name[1] = r.name[2] = 0; }},
         {"another date", true, [](Replay& r) { r.date += 86400 * 365; }},
-        {"claimed results", true,
-         [](Replay& r) { r.results.finalScore = 1, r.results.maxCombo = 0; }},
-        {"claimed hashes", true, [](Replay& r) { r.hashes[0] ^= 1; }},
-        {"directions in the ending pass", true, [](Replay& r) { r.bits[129] = 15; }},
-        {"the seed's high half", false, [](Replay& r) { r.seed ^= 1ull << 40; }},
-        {"a level", false, [](Replay& r) { r.paramLevel[4] = 4; }},
-        {"the story step", false, [](Replay& r) { r.storyStep = 60; }},
-        {"the simulation version", false, [](Replay& r) { r.simulationVersion = 2; }},
-        {"one pass fewer", false, [](Replay& r) { r.results.passes = 129; }},
-        {"the first pass's directions", false, [](Replay& r) { r.bits[0] = 8; }},
-        {"the last steered pass's directions", false, [](Replay& r) { r.bits[128] ^= 1; }},
+        {"other directions in the ending pass", true,
+         [&](Replay& r) { r.bits[passes - 1] ^= PadLeft | PadDown; }},
+        {"up and down held in two more passes", true,
+         [&](Replay& r) {
+             for (int p : upDown) r.bits[p] |= PadUp | PadDown;
+         }},
+        {"left and right held in two more passes", true,
+         [&](Replay& r) {
+             for (int p : leftRight) r.bits[p] |= PadLeft | PadRight;
+         }},
+        {"left and right held where the speed stays off a while", true,
+         [&](Replay& r) {
+             for (int p : speedOnly) r.bits[p] |= PadLeft | PadRight;
+         }},
+        {"all of them at once", true,
+         [&](Replay& r) {
+             for (int p : upDown) r.bits[p] |= PadUp | PadDown;
+             for (int p : leftRight) r.bits[p] |= PadLeft | PadRight;
+             for (int p : speedOnly) r.bits[p] |= PadLeft | PadRight;
+             r.name[2] = 'Z';
+         }},
+        {"up held in one pass where it tells, the round played on from there", false,
+         [&](Replay& r) {
+             memcpy(steering, base.bits, sizeof steering);
+             steering[changed] |= PadUp;
+             r = zt::MakeReplay(77, levels, 0, SteerByTable, "BAD");
+         }},
+        {"the seed", false,
+         [&](Replay& r) { r = zt::MakeReplay(78, levels, 0, zt::ChaseNearest); }},
+        {"a level", false,
+         [&](Replay& r) {
+             const int other[5] = {3, 4, 3, 4, 3};
+             r = zt::MakeReplay(77, other, 0, zt::ChaseNearest);
+         }},
+        {"the story step", false,
+         [&](Replay& r) {
+             r = zt::MakeReplay(77, levels, storyMatches[0].handOffStep, zt::ChaseNearest);
+         }},
     };
-    const std::string id = PlayId(Sample());
     for (const auto& c : cases) {
-        Replay r = Sample();
+        static Replay r;
+        r = base;
         c.change(r);
-        EXPECT_EQ(PlayId(r) == id, c.samePlay) << c.what;
+        // Whatever is held, the file goes through the game's own writer and reader.
+        static Replay read;
+        std::string error;
+        const std::vector<uint8_t> file = EncodeReplay(r);
+        ASSERT_TRUE(DecodeReplay(file.data(), file.size(), read, error)) << c.what << ": " << error;
+        const Verdict v = VerifyReplay(read);
+        ASSERT_TRUE(v.ok) << c.what << ": first bad pass " << v.firstBadPass;
+        EXPECT_EQ(v.playId == own.playId, c.samePlay) << c.what;
     }
 }
 
-TEST(PlayIdentity, TheFileIsReadNotItsBytes) {
-    // The same directions packed as other runs: a run of seven split in two.
-    std::vector<uint8_t> file = EncodeReplay(Sample());
-    const size_t runs = 60;
-    ASSERT_EQ(file[runs] >> 4, 6) << "the sample's first run is seven passes";
-    const uint8_t bits = file[runs] & 15;
-    file[runs] = (uint8_t)(2 << 4 | bits);
-    file.insert(file.begin() + runs + 1, (uint8_t)(3 << 4 | bits));
-    const unsigned n = (unsigned)(file[58] | file[59] << 8) + 1;
-    file[58] = (uint8_t)n;
-    file[59] = (uint8_t)(n >> 8);
-    const uint32_t crc = Crc32(file.data(), file.size() - 4);
-    for (int i = 0; i < 4; ++i) file[file.size() - 4 + i] = (uint8_t)(crc >> (8 * i));
-
-    static Replay read;
-    std::string error;
-    ASSERT_TRUE(DecodeReplay(file.data(), file.size(), read, error)) << error;
-    EXPECT_NE(file, EncodeReplay(Sample()));
-    EXPECT_EQ(PlayId(read), PlayId(Sample()));
+TEST(PlayIdentity, OnlyARoundThatPlaysToItsEndHasOne) {
+    zt::StartMedia(1, "", PlatformBackend::Null);
+    const int levels[5] = {3, 3, 3, 3, 3};
+    static Replay r;
+    r = zt::MakeReplay(5, levels, 0, zt::ChaseNearest, "BAD");
+    r.hashes[2] ^= 1;
+    const Verdict v = VerifyReplay(r);
+    EXPECT_FALSE(v.ok);
+    EXPECT_EQ(v.firstBadPass, 3 * ReplayHashInterval - 1);
+    EXPECT_EQ(v.playId, "");
+    // It stopped there: the round stands at that pass.
+    EXPECT_EQ(v.results.passes, 3 * ReplayHashInterval);
 }
 
 } // namespace

@@ -169,6 +169,29 @@ TEST(SettingsFile, ADamagedFileStartsWithDefaultsAndOneLineOnStderr) {
     }
 }
 
+// As score.zts: a folder or a FIFO by the name is said once and never waited for.
+TEST(SettingsFile, NoFileByTheNameStartsWithDefaultsAndOneLineOnStderr) {
+    const struct {
+        const char* what;
+        int (*make)(const char* path);
+    } cases[] = {
+        {"a folder", [](const char* path) { return mkdir(path, 0755); }},
+        {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+    };
+    for (const auto& c : cases) {
+        zt::TempDir dir;
+        zt::PrepareMedia(dir);
+        ASSERT_EQ(0, c.make((dir / "settings.ini").c_str())) << c.what;
+        std::string err;
+        zt::Json d = RunIn(dir, "", 2, 1, err);
+        EXPECT_EQ(d["screenState"].Int(), 1) << c.what;
+        EXPECT_EQ(d["settings"]["musicVolume"].Int(), 10) << c.what;
+        EXPECT_EQ(err, "zentaris: cannot read " + zt::RealPath(dir.path) + "/settings.ini" +
+                           " (not a regular file); the game starts with the default settings\n")
+            << c.what;
+    }
+}
+
 TEST(SettingsFile, AFailedSaveKeepsTheOldFile) {
     zt::TempDir dir;
     char cwd[4096];

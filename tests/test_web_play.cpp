@@ -299,6 +299,31 @@ TEST_F(WebPlay, LoadedFilesPlayAndReplaceAndRecordsDownload) {
     OpenWith(8, {});
     page.Start();
     page.Play(zt::KeyboardEvents(SpeedToggle), 50);
+    // What the game cannot watch is said in the corner, as the window says it, and plays
+    // nothing; a file larger than any replay or score file is not even read.
+    std::string damaged = replay;
+    damaged[40] ^= 1;
+    const struct {
+        const char* what;
+        std::string load, says;
+    } refused[] = {
+        {"a damaged replay", "zentaris.load('broken.ztr', '" + zt::EncodeBase64(damaged) + "')",
+         "broken.ztr cannot be watched: checksum mismatch: the file is damaged."},
+        {"a gibibyte of replay",
+         "zentaris.loadFile({ name: 'huge.ztr', size: 2 ** 30, arrayBuffer: () => "
+         "{ throw new Error('read whole'); } })",
+         "huge.ztr cannot be watched: too large for a replay (more than 65536 bytes)."},
+        {"a gibibyte of score file",
+         "zentaris.loadFile({ name: 'huge.zts', size: 2 ** 30, arrayBuffer: () => "
+         "{ throw new Error('read whole'); } })",
+         "huge.zts cannot be loaded: too large for a score file (more than 1048576 bytes)."},
+    };
+    for (const auto& r : refused) {
+        browser.Evaluate(r.load);
+        EXPECT_EQ(page.Corner(), r.says) << r.what;
+        browser.Evaluate("zentaris.step(3)");
+        EXPECT_FALSE(page.Dump()["replay"]["watching"].get<bool>()) << r.what;
+    }
     browser.Evaluate("zentaris.load('round.ztr', '" + zt::EncodeBase64(replay) + "')");
     browser.Evaluate("zentaris.step(3)");
     nlohmann::json state = page.Dump();
@@ -322,6 +347,47 @@ TEST_F(WebPlay, LoadedFilesPlayAndReplaceAndRecordsDownload) {
     for (int i = 0; i < 100 && !zt::FileExists(dir / "score.zts"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(zt::ReadFile(dir / "score.zts"), good);
+}
+
+// A browser that keeps no storage for the page, even one where reading `indexedDB` throws,
+// plays with the records of this visit and says why; one whose storage is full says so
+// when a record cannot be kept.
+TEST_F(WebPlay, WithoutStorageTheGamePlaysOnAndSaysWhy) {
+    ZT_SKIP_WITHOUT_WEB();
+    const std::string url = server.Url("/play.html?test&seed=9");
+    {
+        zt::Browser denied;
+        ASSERT_TRUE(denied.Ready());
+        denied.AddStartScript("Object.defineProperty(window, 'indexedDB', { get() { throw new "
+                              "DOMException('denied', 'SecurityError'); } });");
+        zt::PlayPage without(denied);
+        ASSERT_TRUE(without.Open(url)) << without.Error();
+        EXPECT_EQ(denied.Evaluate("zentaris.cover()"), "");
+        EXPECT_EQ(without.Corner(), "This browser keeps no storage for this page (denied): the "
+                                    "records last this visit only.");
+        without.Start();
+        without.Play(zt::KeyboardEvents(SpeedToggle), 50);
+        EXPECT_EQ(without.Dump()["screenState"], 1);
+    }
+    // A full store fails the transaction with a QuotaExceededError that has no message.
+    browser.AddStartScript("const transaction = IDBDatabase.prototype.transaction;"
+                           "IDBDatabase.prototype.transaction = function (...args) {"
+                           "  const tx = transaction.apply(this, args);"
+                           "  if (window.storageFull && args[1] === 'readwrite') {"
+                           "    Object.defineProperty(tx, 'error', { value: new DOMException('', "
+                           "'QuotaExceededError') });"
+                           "    tx.commit = () => {};"
+                           "    queueMicrotask(() => tx.abort());"
+                           "  }"
+                           "  return tx;"
+                           "};");
+    ASSERT_TRUE(page.Open(url)) << page.Error();
+    page.Start();
+    page.Play(zt::KeyboardEvents(SpeedToggle), 50);
+    browser.Evaluate("window.storageFull = true; zentaris.hide(true); zentaris.step(1)");
+    browser.Evaluate("new Promise((resolve) => setTimeout(resolve, 200))");
+    EXPECT_EQ(page.Corner(),
+              "Records: cannot keep score.zts: this browser's storage for the site is full");
 }
 
 // A browser without WebAssembly or without Web Audio gets a plain message, not a blank page.

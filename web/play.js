@@ -13,6 +13,7 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen'), cover = $('cover'), corner = $('corner');
 const KEY_HELP = 128; // the F1 bit of the page's keys (zentaris-web.js)
 const SOUND_HINT = 'Sound starts with your first key or click.';
+const CHECKED = 'check.ztr'; // a replay the module is asked about
 let game = null, store = null, sender = null, releaseRecords = null;
 let focused = document.hasFocus(), focusSeen = focused, testHidden = false;
 
@@ -172,17 +173,37 @@ async function replaceRecords(bytes) {
   location.reload();
 }
 
+// Why the game cannot watch these bytes ('' when it can): the module reads them as the window
+// reads a dropped file, before they are handed over.
+function replayProblem(bytes) {
+  game.files.write(CHECKED, bytes);
+  const ptr = game.exports.zt_replay_problem();
+  game.files.files.delete(CHECKED);
+  const text = new Uint8Array(game.memory(), ptr);
+  return new TextDecoder().decode(text.subarray(0, text.indexOf(0)));
+}
+
+// What the page loads, and the most the game reads of each: nothing larger is read in at all.
+const LOADABLE = {
+  ztr: { limit: 65536, refusal: 'cannot be watched: too large for a replay' },
+  zts: { limit: 1 << 20, refusal: 'cannot be loaded: too large for a score file' },
+};
+
 async function loadFile(file) {
   const name = file.name.split(/[\\/]/).pop();
+  const ext = (/\.(ztr|zts)$/i.exec(name) || [])[1];
+  if (!ext) { say(`${name}: load a score.zts or a .ztr replay.`); return; }
+  const kind = LOADABLE[ext.toLowerCase()];
+  if (!game || !game.exports) { say(`${name}: the game is still loading; load it again once it plays.`); return; }
+  if (file.size > kind.limit) { say(`${name} ${kind.refusal} (more than ${kind.limit} bytes).`); return; }
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (/\.ztr$/i.test(name)) {
+  if (kind === LOADABLE.ztr) {
+    const why = replayProblem(bytes);
+    if (why) { say(`${name} cannot be watched: ${why}.`); return; }
     game.files.write('dropped/' + name, bytes); // watched, not kept
     watch('dropped/' + name);
-  } else if (/\.zts$/i.test(name)) {
-    if (test || confirm(`Play on with the records in ${name}? Your records now are kept as score.zts.before-import.`))
-      await replaceRecords(bytes);
-  } else {
-    say(`${name}: load a score.zts or a .ztr replay.`);
+  } else if (test || confirm(`Play on with the records in ${name}? Your records now are kept as score.zts.before-import.`)) {
+    await replaceRecords(bytes);
   }
 }
 
@@ -304,13 +325,11 @@ async function boot() {
     'Zentaris is already open in another tab or window of this browser, with your records. ' +
     'It starts here once that one is closed.'));
   show('Loading…', { loading: true });
-  store = await RecordStore.open();
-  if (store) {
-    for (const [path, bytes] of await store.loadAll()) files.write(path, bytes);
-    store.onError = (why) => say('Records: ' + why);
-  } else {
-    say('This browser keeps no storage for this page: the records last this visit only.');
-  }
+  const opened = await RecordStore.open();
+  store = opened.store;
+  for (const [path, bytes] of opened.records) files.write(path, bytes);
+  if (store) store.onError = (why) => say('Records: ' + why);
+  else say(`This browser keeps no storage for this page (${opened.why}): the records last this visit only.`);
   files.watcher = {
     changed: (path, bytes) => { if (store && isRecord(path)) store.put(path, bytes); },
     removed: (path) => { if (store && isRecord(path)) store.remove(path); },
@@ -379,6 +398,7 @@ window.zentaris = {
   records: () => recordNames(),
   download: (path) => download(path),
   load: (name, text) => loadFile(new File([unbase64(text)], name)),
+  loadFile: (file) => loadFile(file), // a stand-in for a File, to see what is read of it
   timing: () => game.timing,
   fetched: () => performance.getEntriesByType('resource').reduce((n, e) => n + e.transferSize, 0),
   frame: () => base64(new Uint8Array(canvas.getContext('2d').getImageData(0, 0, 640, 480).data.buffer)),

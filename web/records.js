@@ -24,20 +24,29 @@ function request(r) {
   });
 }
 
+// Why the browser's storage failed, in a few words: a full store's error often has no message.
+export function storageTrouble(error) {
+  if (!error) return 'aborted';
+  if (error.name === 'QuotaExceededError') return "this browser's storage for the site is full";
+  return error.message || error.name || String(error);
+}
+
 export class RecordStore {
-  // The store, or null when this browser keeps no IndexedDB for the page (then the records
-  // last one visit).
+  // The store with every record in it, or null with the reason when this browser keeps no
+  // IndexedDB for the page (then the records last one visit). Even reading `indexedDB` may
+  // throw (storage turned off for the site): that too is a browser without storage.
   static async open() {
-    if (typeof indexedDB === 'undefined') return null;
     try {
+      if (typeof indexedDB === 'undefined') return { store: null, records: new Map(), why: 'no IndexedDB' };
       const open = indexedDB.open(DATABASE, 1);
       open.onupgradeneeded = () => {
         open.result.createObjectStore(FILES);
         open.result.createObjectStore(PAGE);
       };
-      return new RecordStore(await request(open));
+      const store = new RecordStore(await request(open));
+      return { store, records: await store.loadAll(), why: '' };
     } catch (e) {
-      return null;
+      return { store: null, records: new Map(), why: storageTrouble(e) };
     }
   }
 
@@ -63,7 +72,7 @@ export class RecordStore {
     const done = new Promise((resolve) => {
       tx.oncomplete = () => resolve(true);
       tx.onabort = tx.onerror = () => {
-        if (this.onError) this.onError(`cannot ${what} ${path}: ${tx.error ? tx.error.message : 'aborted'}`);
+        if (this.onError) this.onError(`cannot ${what} ${path}: ${storageTrouble(tx.error)}`);
         resolve(false);
       };
     });

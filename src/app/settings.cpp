@@ -170,7 +170,14 @@ std::string SettingsText(const Settings& s) {
 void ReadSettingsFile() {
     gSettings = Settings{};
     std::string text, reason;
-    if (ReadRecordsFile(FileName, MaxFileSize, text, reason) != FileRead::Read) return;
+    const FileRead read = ReadRecordsFile(FileName, MaxFileSize, text, reason);
+    if (read == FileRead::Missing) return;
+    if (read != FileRead::Read) { // a folder, a FIFO, no permission: said once, never waited for
+        fprintf(stderr,
+                "zentaris: cannot read %s (%s); the game starts with the default settings\n",
+                RecordsPath(FileName).c_str(), WhyNotRead(read, reason).c_str());
+        return;
+    }
     std::string problem;
     int skipped = ParseSettings(text, gSettings, problem);
     if (skipped > 0)

@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "platform/platform_control.h"
 #include "records/records_folder.h"
-#include "replay/play_identity.h"
 #include "replay/replay_file.h"
 #include "replay/replay_playback.h"
 #include "replay/replay_sim.h"

@@ -6,7 +6,8 @@
 namespace {
 
 // A new layout needs a new tag: a board compares identities across versions of the game.
-const char Tag[] = "ZTPLAY1";
+// ZTPLAY1 hashed the directions read instead of what they did.
+const char Tag[] = "ZTPLAY2";
 
 void Le(std::vector<uint8_t>& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back((uint8_t)(v >> (8 * i)));
@@ -14,21 +15,19 @@ void Le(std::vector<uint8_t>& out, uint64_t v, int bytes) {
 
 } // namespace
 
-std::vector<uint8_t> PlayIdentityBytes(const Replay& replay) {
-    std::vector<uint8_t> out(Tag, Tag + sizeof Tag); // the tag and its terminating zero
-    Le(out, replay.simulationVersion, 2);
-    Le(out, replay.seed, 8);
-    for (int level : replay.paramLevel) out.push_back((uint8_t)level);
-    Le(out, (uint16_t)replay.storyStep, 2);
-    const int passes = replay.results.passes;
-    Le(out, (uint16_t)passes, 2);
-    // The round ends inside its last pass before the amoeba steers, so that pass's
-    // directions are never read: a file may hold anything there and still verify.
-    for (int i = 0; i + 1 < passes && i < MaxRoundPasses; ++i) out.push_back(replay.bits[i]);
-    return out;
+PlayIdentity::PlayIdentity(const Replay& replay) : bytes_(Tag, Tag + sizeof Tag) {
+    bytes_.reserve(sizeof Tag + 32 + 8 * (size_t)MaxRoundPasses);
+    Le(bytes_, replay.simulationVersion, 2);
+    Le(bytes_, replay.seed, 8);
+    for (int level : replay.paramLevel) bytes_.push_back((uint8_t)level);
+    Le(bytes_, (uint16_t)replay.storyStep, 2);
+    Le(bytes_, (uint16_t)replay.results.passes, 2);
 }
 
-std::string PlayId(const Replay& replay) {
-    const std::vector<uint8_t> bytes = PlayIdentityBytes(replay);
-    return Sha256Hex(bytes.data(), bytes.size());
+void PlayIdentity::AddPass(uint64_t outcome) {
+    Le(bytes_, outcome, 8);
+}
+
+std::string PlayIdentity::Id() const {
+    return Sha256Hex(bytes_.data(), bytes_.size());
 }

@@ -2,7 +2,6 @@
 #include "verify/verify_command.h"
 
 #include "platform/platform.h"
-#include "replay/play_identity.h"
 #include "replay/replay_file.h"
 #include "replay/replay_sim.h"
 
@@ -45,10 +44,10 @@ int VerifyCommand(const char* program, const std::string& path, PlatformConfig c
     const ReplayResults& r = v.results;
     printf("{\"ok\":%s,\"finalScore\":%u,\"score\":%u,\"maxCombo\":%d,\"maxFrameAverage\":%d,"
            "\"eaten\":%d,\"endReason\":%d,\"passes\":%d,\"paramCode\":%d,\"name\":%s,"
-           "\"firstBadPass\":%s,\"storyStep\":%d,\"simulationVersion\":%d,\"playId\":\"%s\"}\n",
+           "\"firstBadPass\":%s,\"storyStep\":%d,\"simulationVersion\":%d,\"playId\":%s}\n",
            v.ok ? "true" : "false", r.finalScore, r.score, r.maxCombo, r.maxFrameAverage,
            r.eatenCount, r.endReason, r.passes, ReplayParamCode(replay), NameJson(replay).c_str(),
            v.ok ? "null" : std::to_string(v.firstBadPass).c_str(), replay.storyStep,
-           replay.simulationVersion, PlayId(replay).c_str());
+           replay.simulationVersion, v.ok ? ("\"" + v.playId + "\"").c_str() : "null");
     return v.ok ? 0 : 1;
 }

@@ -10,9 +10,11 @@
 #include "online/board.h"
 #include "platform/platform_control.h"
 #include "records/records.h"
+#include "replay/replay_file.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #define ZT_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -64,4 +66,15 @@ ZT_EXPORT(zt_play) int Play() {
 // may be closed without another word.
 ZT_EXPORT(zt_save_records) void SaveRecords() {
     if (inSession) SaveRecordsIfChanged();
+}
+
+// Why the game cannot watch the replay the page put at /check.ztr ("" when it can): a file
+// dropped on the page is asked about before it is handed over, and the page says why, as the
+// window says it on stderr when a dropped file will not play.
+ZT_EXPORT(zt_replay_problem) const char* ReplayProblem() {
+    static Replay replay; // too large for the stack
+    static std::string error;
+    error.clear();
+    ReadReplayFile("/check.ztr", replay, error);
+    return error.c_str();
 }

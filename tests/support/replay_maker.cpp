@@ -76,6 +76,61 @@ std::string ReplayBytes(const Replay& replay) {
 
 namespace {
 
+// The whole round after each pass, and the same with the amoeba's velocity left out.
+struct PassHashes {
+    std::vector<uint64_t> all, moved;
+};
+
+// Plays the replay's round pass by pass, until `stop` says so.
+template <class Stop> void PlayPasses(const Replay& replay, Stop stop) {
+    gRoundView.unseen = true;
+    StartReplayRound(replay);
+    for (int pass = 0; pass < replay.results.passes; ++pass) {
+        StepRound();
+        const uint64_t all = HashRound();
+        const float vx = gRound.amoebaVX, vy = gRound.amoebaVY;
+        gRound.amoebaVX = gRound.amoebaVY = 0;
+        const uint64_t moved = HashRound();
+        gRound.amoebaVX = vx;
+        gRound.amoebaVY = vy;
+        if (stop(pass, all, moved)) break;
+    }
+    gRoundView.unseen = false;
+    StartSteering(SteerLive);
+}
+
+} // namespace
+
+std::vector<int> PairPasses(const Replay& replay, int pair, PairEffect effect, int count) {
+    PassHashes own;
+    PlayPasses(replay, [&](int, uint64_t all, uint64_t moved) {
+        own.all.push_back(all);
+        own.moved.push_back(moved);
+        return false;
+    });
+    std::vector<int> found;
+    static Replay copy; // too large for the stack
+    // The last pass reads no directions: anything held there changes nothing.
+    for (int pass = 0; pass + 1 < replay.results.passes && (int)found.size() < count; ++pass) {
+        if ((replay.bits[pass] & pair) == pair) continue;
+        copy = replay;
+        copy.bits[pass] |= (uint8_t)pair;
+        bool moves = false, speeds = false, seen = false; // seen: where the replay's hashes look
+        PlayPasses(copy, [&](int p, uint64_t all, uint64_t moved) {
+            const bool differs = all != own.all[(size_t)p];
+            speeds = speeds || differs;
+            seen = seen || (differs &&
+                            ((p + 1) % ReplayHashInterval == 0 || p + 1 == replay.results.passes));
+            moves = moved != own.moved[(size_t)p];
+            return moves || seen;
+        });
+        if (!moves && !seen && speeds == (effect == PairEffect::SpeedOnly)) found.push_back(pass);
+    }
+    return found;
+}
+
+namespace {
+
 // A score-attack round played by keys, time running out, then B A D typed at the ranking.
 const char* const RecordedRoundKeys = "5 R\n30 R\n"
                                       "100-300 L\n300-420 U\n420-430 UR\n500-700 R\n700-900 D\n"

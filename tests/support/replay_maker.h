@@ -26,6 +26,17 @@ Replay MakeReplay(uint64_t seed, const int levels[5], int storyStep, Steer steer
 // The replay's bytes.
 std::string ReplayBytes(const Replay& replay);
 
+// What holding both directions of a pair (PadUp | PadDown or PadLeft | PadRight) in one pass
+// more does to a round, as far as it does nothing: every byte of the round stays as it was
+// after every pass (the amoeba's speed comes back to the same bits), or only the amoeba's
+// velocity is off after some passes between two of the replay's hashes, never by enough to
+// move it. Either way the copy verifies.
+enum class PairEffect { Nothing, SpeedOnly };
+// Passes where holding the pair as well as what the replay holds has that effect. Each
+// candidate is played, from the first pass, until `count` are found. Needs the media layer
+// started.
+std::vector<int> PairPasses(const Replay& replay, int pair, PairEffect effect, int count);
+
 struct TempDir;
 
 // The replays every verifier is held to, written into `dir`: the three ways a round ends,
